@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <variant>
+
+// Deployment settings: read once at start, never changed while the kiosk runs.
+struct DeploymentSettings {
+    QUrl backendBaseUrl;
+    QString backendAccessToken;
+    QUrl employeePictureBaseUrl;
+    QString blobStorageAccountName;
+    QString blobStorageAccountKey;
+    QString blobStorageContainerName = QStringLiteral("shiftloom-selfies");
+    QString blobStorageApiVersion = QStringLiteral("2021-06-08");
+    // Empty: "https://" + account + ".blob.core.windows.net".
+    QUrl blobStorageEndpoint;
+    int requestTimeoutSeconds = 30;
+    QString dataDir;
+    QString cameraSource = QStringLiteral("system");
+    QString locationNmeaFile;
+};
+
+// Why the settings could not be used. Names the key, never its value.
+struct SettingsError {
+    QString key;
+    QString reason;
+
+    QString message() const;
+};
+
+using SettingsResult = std::variant<DeploymentSettings, SettingsError>;
+
+// Reads the INI file at path. defaultDataDir is used when the file names no dataDir.
+SettingsResult loadDeploymentSettings(const QString& path, const QString& defaultDataDir);

@@ -1,0 +1,120 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "config/settings.h"
+
+class SettingsTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString writeIni(const QString& body) {
+        const QString path = dir_.filePath(QStringLiteral("kiosk.ini"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(body.toUtf8());
+        return path;
+    }
+
+    QTemporaryDir dir_;
+
+private slots:
+    void defaultsApplyWhenOnlyRequiredKeysAreGiven() {
+        const auto result = loadDeploymentSettings(
+            writeIni("backendBaseUrl=https://api.example.com/\nbackendAccessToken=abc\n"),
+            "/var/lib/kiosk");
+        const auto* settings = std::get_if<DeploymentSettings>(&result);
+        QVERIFY(settings);
+        QCOMPARE(settings->backendBaseUrl, QUrl("https://api.example.com/"));
+        QCOMPARE(settings->blobStorageContainerName, QString("shiftloom-selfies"));
+        QCOMPARE(settings->blobStorageApiVersion, QString("2021-06-08"));
+        QCOMPARE(settings->requestTimeoutSeconds, 30);
+        QCOMPARE(settings->dataDir, QString("/var/lib/kiosk"));
+        QCOMPARE(settings->cameraSource, QString("system"));
+        QVERIFY(settings->blobStorageAccountName.isEmpty());
+        QVERIFY(settings->blobStorageAccountKey.isEmpty());
+    }
+
+    void everyKeyIsRead() {
+        const auto result = loadDeploymentSettings(
+            writeIni("backendBaseUrl=http://127.0.0.1:8787/\n"
+                     "backendAccessToken=tok\n"
+                     "employeePictureBaseUrl=https://pics.example.com/p/\n"
+                     "blobStorageAccountName=acct\n"
+                     "blobStorageAccountKey=a2V5\n"
+                     "blobStorageContainerName=box\n"
+                     "blobStorageApiVersion=2020-10-02\n"
+                     "blobStorageEndpoint=http://127.0.0.1:10000/acct\n"
+                     "requestTimeoutSeconds=5\n"
+                     "dataDir=/tmp/k\n"
+                     "cameraSource=simulated\n"
+                     "locationNmeaFile=/tmp/yard.nmea\n"),
+            "/unused");
+        const auto* settings = std::get_if<DeploymentSettings>(&result);
+        QVERIFY(settings);
+        QCOMPARE(settings->backendAccessToken, QString("tok"));
+        QCOMPARE(settings->employeePictureBaseUrl, QUrl("https://pics.example.com/p/"));
+        QCOMPARE(settings->blobStorageAccountName, QString("acct"));
+        QCOMPARE(settings->blobStorageAccountKey, QString("a2V5"));
+        QCOMPARE(settings->blobStorageContainerName, QString("box"));
+        QCOMPARE(settings->blobStorageApiVersion, QString("2020-10-02"));
+        QCOMPARE(settings->blobStorageEndpoint, QUrl("http://127.0.0.1:10000/acct"));
+        QCOMPARE(settings->requestTimeoutSeconds, 5);
+        QCOMPARE(settings->dataDir, QString("/tmp/k"));
+        QCOMPARE(settings->cameraSource, QString("simulated"));
+        QCOMPARE(settings->locationNmeaFile, QString("/tmp/yard.nmea"));
+    }
+
+    void refusedSettingsNameTheKeyButNeverTheValue_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("secretValue");
+        QTest::newRow("missing base") << "backendAccessToken=sekrit-token\n"
+                                      << "backendBaseUrl"
+                                      << "sekrit-token";
+        QTest::newRow("plain http to another host")
+            << "backendBaseUrl=http://api.example.com/\nbackendAccessToken=t\n"
+            << "backendBaseUrl"
+            << "api.example.com";
+        QTest::newRow("relative base") << "backendBaseUrl=api/\nbackendAccessToken=t\n"
+                                       << "backendBaseUrl"
+                                       << "api/";
+        QTest::newRow("missing token") << "backendBaseUrl=https://a.example.com/\n"
+                                       << "backendAccessToken"
+                                       << "a.example.com";
+        QTest::newRow("zero time-out")
+            << "backendBaseUrl=https://a.example.com/\nbackendAccessToken=t\n"
+               "requestTimeoutSeconds=0\n"
+            << "requestTimeoutSeconds"
+            << "=0";
+        QTest::newRow("unknown camera source")
+            << "backendBaseUrl=https://a.example.com/\nbackendAccessToken=t\n"
+               "cameraSource=webcam-9\n"
+            << "cameraSource"
+            << "webcam-9";
+        QTest::newRow("plain http blob endpoint elsewhere")
+            << "backendBaseUrl=https://a.example.com/\nbackendAccessToken=t\n"
+               "blobStorageEndpoint=http://blob.example.com/\n"
+            << "blobStorageEndpoint"
+            << "blob.example.com";
+    }
+
+    void refusedSettingsNameTheKeyButNeverTheValue() {
+        QFETCH(QString, ini);
+        QFETCH(QString, key);
+        QFETCH(QString, secretValue);
+        const auto result = loadDeploymentSettings(writeIni(ini), "/unused");
+        const auto* error = std::get_if<SettingsError>(&result);
+        QVERIFY(error);
+        QCOMPARE(error->key, key);
+        QVERIFY(error->message().contains(key));
+        QVERIFY(!error->message().contains(secretValue));
+    }
+
+    void unreadableFileIsRefused() {
+        const auto result = loadDeploymentSettings(dir_.filePath("absent.ini"), "/unused");
+        QVERIFY(std::holds_alternative<SettingsError>(result));
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsTest)
+#include "settings_test.moc"
