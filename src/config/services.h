@@ -12,7 +12,7 @@ class Clock;
 // The kiosk's five backend operations over one shared HTTP client. None of them throws:
 // every outcome, a broken connection included, is a BackendResponse.
 class KioskBackend {
-public:
+  public:
     KioskBackend(const DeploymentSettings& settings, const Clock& clock);
 
     QCoro::Task<BackendResponse> fetchUserInfo(QString cardId);

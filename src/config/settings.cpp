@@ -26,7 +26,7 @@ bool isAcceptedServiceUrl(const QUrl& url) {
 }
 
 class Reader {
-public:
+  public:
     explicit Reader(QSettings& ini) : ini_(ini) {}
 
     std::optional<SettingsError> text(const char* key, QString& out, bool required) {
@@ -73,7 +73,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     QSettings& ini_;
 };
 

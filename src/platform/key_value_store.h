@@ -7,7 +7,7 @@
 // The device's key-value store: text keys to text values that survive restarts.
 // Arguments are taken by value because the calls are coroutines.
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     // The value under key, or nothing when there is none (or the store could not be read).

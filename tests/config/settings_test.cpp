@@ -1,12 +1,12 @@
+#include "config/settings.h"
+
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "config/settings.h"
 
 class SettingsTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QString writeIni(const QString& body) {
         const QString path = dir_.filePath(QStringLiteral("kiosk.ini"));
         QFile file(path);
@@ -17,7 +17,7 @@ private:
 
     QTemporaryDir dir_;
 
-private slots:
+  private slots:
     void defaultsApplyWhenOnlyRequiredKeysAreGiven() {
         const auto result = loadDeploymentSettings(
             writeIni("backendBaseUrl=https://api.example.com/\nbackendAccessToken=abc\n"),
@@ -35,20 +35,20 @@ private slots:
     }
 
     void everyKeyIsRead() {
-        const auto result = loadDeploymentSettings(
-            writeIni("backendBaseUrl=http://127.0.0.1:8787/\n"
-                     "backendAccessToken=tok\n"
-                     "employeePictureBaseUrl=https://pics.example.com/p/\n"
-                     "blobStorageAccountName=acct\n"
-                     "blobStorageAccountKey=a2V5\n"
-                     "blobStorageContainerName=box\n"
-                     "blobStorageApiVersion=2020-10-02\n"
-                     "blobStorageEndpoint=http://127.0.0.1:10000/acct\n"
-                     "requestTimeoutSeconds=5\n"
-                     "dataDir=/tmp/k\n"
-                     "cameraSource=simulated\n"
-                     "locationNmeaFile=/tmp/yard.nmea\n"),
-            "/unused");
+        const auto result =
+            loadDeploymentSettings(writeIni("backendBaseUrl=http://127.0.0.1:8787/\n"
+                                            "backendAccessToken=tok\n"
+                                            "employeePictureBaseUrl=https://pics.example.com/p/\n"
+                                            "blobStorageAccountName=acct\n"
+                                            "blobStorageAccountKey=a2V5\n"
+                                            "blobStorageContainerName=box\n"
+                                            "blobStorageApiVersion=2020-10-02\n"
+                                            "blobStorageEndpoint=http://127.0.0.1:10000/acct\n"
+                                            "requestTimeoutSeconds=5\n"
+                                            "dataDir=/tmp/k\n"
+                                            "cameraSource=simulated\n"
+                                            "locationNmeaFile=/tmp/yard.nmea\n"),
+                                   "/unused");
         const auto* settings = std::get_if<DeploymentSettings>(&result);
         QVERIFY(settings);
         QCOMPARE(settings->backendAccessToken, QString("tok"));

@@ -6,7 +6,7 @@
 
 // An in-memory store whose writes can be made to fail or to take a while.
 class MemoryStore final : public KeyValueStore {
-public:
+  public:
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<bool> write(QString key, QString value) override;
 
