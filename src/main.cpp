@@ -1,1 +1,46 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "app/kiosk_context.h"
+#include "app/my_app.h"
+#include "app/theme.h"
+#include "platform/encrypted_file_store.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("yard-kiosk"));
+    QApplication::setApplicationDisplayName(MyApp::title);
+
+    QCommandLineParser options;
+    options.setApplicationDescription(MyApp::title);
+    options.addHelpOption();
+    const QCommandLineOption config(QStringLiteral("config"),
+                                    QStringLiteral("Read the deployment settings from FILE."),
+                                    QStringLiteral("FILE"));
+    options.addOption(config);
+    options.process(app);
+
+    const QString configPath =
+        options.isSet(config)
+            ? options.value(config)
+            : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                  QStringLiteral("/kiosk.ini");
+    SettingsResult loaded = loadDeploymentSettings(
+        configPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (const auto* error = std::get_if<SettingsError>(&loaded)) {
+        std::fprintf(stderr, "kiosk: %s\n", qPrintable(error->message()));
+        return 2;
+    }
+    auto settings = std::get<DeploymentSettings>(std::move(loaded));
+
+    theme::apply(app);
+    auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
+    KioskContext context(
+        {std::move(settings), std::make_unique<SystemClock>(), std::move(store), Durations{}, {}});
+    MyApp window(context);
+    window.resize(1280, 800);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,23 @@
+#include "app/my_app.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/kiosk_context.h"
+
+MyApp::MyApp(KioskContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), stack_(new QStackedWidget(this)) {
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(stack_);
+    context_.notices().attach(this);
+    context_.navigator().attach(stack_);
+    // The first route lives for the whole run; nobody waits for it to be popped.
+    context_.navigator().pushNamed(QStringLiteral("/"));
+}
+
+// Screens are disposed while the window and the context still exist.
+MyApp::~MyApp() {
+    context_.navigator().clear();
+}

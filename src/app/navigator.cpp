@@ -1,0 +1,85 @@
+#include "app/navigator.h"
+
+#include <QCoroSignal>
+
+#include "utils/log_categories.h"
+
+Navigator::Navigator(RouteTable routes) : routes_(std::move(routes)) {}
+
+Navigator::~Navigator() {
+    clear();
+}
+
+void Navigator::attach(QStackedWidget* view) {
+    view_ = view;
+}
+
+Screen* Navigator::top() const {
+    return stack_.empty() ? nullptr : stack_.back().screen.data();
+}
+
+QStringList Navigator::routeNames() const {
+    QStringList names;
+    for (const Entry& entry : stack_) {
+        names << entry.route;
+    }
+    return names;
+}
+
+QCoro::Task<> Navigator::pushNamed(QString route) {
+    const auto found = routes_.find(route);
+    if (found == routes_.end()) {
+        qCWarning(lcApp) << "No route named" << route;
+        co_return;
+    }
+    QPointer<Screen> screen = found->second().release();
+    stack_.push_back({route, screen});
+    if (view_) {
+        view_->addWidget(screen);
+        view_->setCurrentWidget(screen);
+    }
+    emit stackChanged();
+    co_await qCoro(screen.data(), &Screen::popped);
+}
+
+void Navigator::pop() {
+    if (stack_.size() > 1) {
+        popAbove(stack_.size() - 1);
+    }
+}
+
+void Navigator::popUntilFirst() {
+    popAbove(1);
+}
+
+void Navigator::clear() {
+    popAbove(0);
+}
+
+void Navigator::popAbove(std::size_t keep) {
+    if (stack_.size() <= keep) {
+        return;
+    }
+    std::vector<Entry> removed(stack_.begin() + static_cast<std::ptrdiff_t>(keep), stack_.end());
+    stack_.resize(keep);
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+        if (Screen* screen = it->screen) {
+            screen->dispose();
+            if (view_) {
+                view_->removeWidget(screen);
+            }
+            screen->hide();
+            screen->deleteLater();
+        }
+    }
+    if (view_ && !stack_.empty() && stack_.back().screen) {
+        view_->setCurrentWidget(stack_.back().screen);
+    }
+    emit stackChanged();
+    // Waiters resume only now, with the stack already consistent, so they may push again.
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+        if (Screen* screen = it->screen) {
+            emit screen->popped();
+        }
+    }
+}

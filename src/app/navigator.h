@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QStackedWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/screen.h"
+
+using ScreenFactory = std::function<std::unique_ptr<Screen>()>;
+using RouteTable = std::map<QString, ScreenFactory>;
+
+// The route stack. Every push builds a fresh screen from the route table; the first route is
+// never popped.
+class Navigator : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit Navigator(RouteTable routes);
+    ~Navigator() override;
+
+    // The view the screens are shown in. Owned by the window; the navigator only places screens.
+    void attach(QStackedWidget* view);
+
+    // Disposes and removes every screen, the first included (window closing).
+    void clear();
+
+    // Ends when the pushed screen is popped; at once when the route is unknown.
+    QCoro::Task<> pushNamed(QString route);
+    void pop();
+    void popUntilFirst();
+
+    int depth() const { return static_cast<int>(stack_.size()); }
+    Screen* top() const;
+    QStringList routeNames() const;
+
+  signals:
+    void stackChanged();
+
+  private:
+    struct Entry {
+        QString route;
+        QPointer<Screen> screen;
+    };
+
+    // Takes the screens above keep off the stack, then tells their waiters.
+    void popAbove(std::size_t keep);
+
+    RouteTable routes_;
+    QPointer<QStackedWidget> view_;
+    std::vector<Entry> stack_;
+};

@@ -1,0 +1,68 @@
+#include "app/notices.h"
+
+#include <QEvent>
+#include <QLabel>
+
+Notices::Notices(std::chrono::milliseconds displayTime) : displayTime_(displayTime) {
+    hideTimer_.setSingleShot(true);
+    connect(&hideTimer_, &QTimer::timeout, this, &Notices::hide);
+}
+
+Notices::~Notices() {
+    if (window_) {
+        window_->removeEventFilter(this);
+    }
+}
+
+void Notices::attach(QWidget* window) {
+    window_ = window;
+    bar_ = new QLabel(window);
+    bar_->setObjectName(QStringLiteral("transientNotice"));
+    bar_->setWordWrap(true);
+    bar_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    bar_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    bar_->hide();
+    window->installEventFilter(this);
+}
+
+void Notices::show(const QString& text, const QColor& background) {
+    showing_ = true;
+    text_ = text;
+    background_ = background;
+    if (bar_) {
+        bar_->setText(text);
+        bar_->setStyleSheet(QStringLiteral("QLabel#transientNotice { background: %1; color: white; "
+                                           "font-size: 16px; padding: 14px 24px; }")
+                                .arg(background.name()));
+        placeBar();
+        bar_->show();
+        bar_->raise();
+    }
+    hideTimer_.start(displayTime_);
+    emit shown(text, background);
+}
+
+void Notices::hide() {
+    showing_ = false;
+    hideTimer_.stop();
+    if (bar_) {
+        bar_->hide();
+    }
+}
+
+bool Notices::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize) {
+        placeBar();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Notices::placeBar() {
+    if (!bar_ || !window_) {
+        return;
+    }
+    const int width = window_->width();
+    bar_->setFixedWidth(width);
+    bar_->adjustSize();
+    bar_->move(0, window_->height() - bar_->height());
+}

@@ -1,0 +1,21 @@
+#include "app/routes.h"
+
+#include "app/kiosk_context.h"
+#include "screens/home_page.h"
+
+namespace {
+
+template <typename ScreenType>
+ScreenFactory build(KioskContext& context) {
+    return [&context] {
+        return std::make_unique<ScreenType>(context);
+    };
+}
+
+}  // namespace
+
+RouteTable kioskRoutes(KioskContext& context) {
+    return {
+        {QStringLiteral("/"), build<HomePage>(context)},
+    };
+}

@@ -1,0 +1,63 @@
+#include "app/theme.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include "utils/log_categories.h"
+
+namespace theme {
+
+QFont font(const QString& family, int size, QFont::Weight weight) {
+    QFont result(family);
+    result.setPixelSize(size);
+    result.setWeight(weight);
+    return result;
+}
+
+QString assetPath(const QString& asset) {
+    return QStringLiteral(":/") + asset;
+}
+
+namespace {
+
+void loadEmbeddedFonts() {
+    QDirIterator fonts(QStringLiteral(":/fonts"));
+    while (fonts.hasNext()) {
+        const QString path = fonts.next();
+        if (QFontDatabase::addApplicationFont(path) < 0) {
+            qCWarning(lcApp) << "Font could not be loaded:" << path;
+        }
+    }
+}
+
+QPalette lightPalette() {
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
+    palette.setColor(QPalette::WindowText, QColor(0x21, 0x21, 0x21));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
+    palette.setColor(QPalette::Text, QColor(0x21, 0x21, 0x21));
+    palette.setColor(QPalette::Button, QColor(0xEE, 0xEE, 0xEE));
+    palette.setColor(QPalette::ButtonText, QColor(0x21, 0x21, 0x21));
+    palette.setColor(QPalette::Highlight, primary);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, primary);
+    return palette;
+}
+
+}  // namespace
+
+void apply(QApplication& app) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    app.setPalette(lightPalette());
+    loadEmbeddedFonts();
+    app.setFont(font(lato, 14));
+    app.setStyleSheet(QStringLiteral("QToolTip { color: #212121; background: white; }"));
+}
+
+}  // namespace theme

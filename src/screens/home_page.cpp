@@ -1,0 +1,571 @@
+#include "screens/home_page.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/kiosk_context.h"
+#include "app/theme.h"
+#include "models/employee_record.h"
+#include "utils/log_categories.h"
+#include "widgets/common/activity_indicator.h"
+#include "widgets/common/icons.h"
+
+namespace {
+
+const QString noCardText = QStringLiteral("No card detected. Please try again.");
+const QString genericErrorText = QStringLiteral("An error occurred. Please try again.");
+const QString adminSuffix = QStringLiteral(", Please Try Again or Contact Admin.");
+const QColor readyGreen(0x2E, 0x7D, 0x32);
+
+const QLocale& usEnglish() {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+// The first element of "errors" as the user reads it; nothing when there is no usable one.
+std::optional<QString> firstErrorText(const QJsonValue& data) {
+    const QJsonValue errors = data.toObject().value(QLatin1String("errors"));
+    if (!errors.isArray() || errors.toArray().isEmpty()) {
+        return std::nullopt;
+    }
+    const QJsonValue first = errors.toArray().first();
+    switch (first.type()) {
+        case QJsonValue::String:
+            return first.toString();
+        case QJsonValue::Double:
+            return QString::number(first.toDouble(), 'g', 16);
+        case QJsonValue::Bool:
+            return first.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        default:
+            return std::nullopt;
+    }
+}
+
+QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
+    const QPixmap cover =
+        source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap result(size);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius);
+    painter.setClipPath(clip);
+    painter.drawPixmap((size.width() - cover.width()) / 2, (size.height() - cover.height()) / 2,
+                       cover);
+    return result;
+}
+
+QWidget* softShadowed(QWidget* widget) {
+    auto* shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setBlurRadius(24);
+    shadow->setOffset(0, 4);
+    shadow->setColor(QColor(0, 0, 0, 36));
+    widget->setGraphicsEffect(shadow);
+    return widget;
+}
+
+}  // namespace
+
+HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), context_(context) {
+    setObjectName(QStringLiteral("homePage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#homePage { background: #F6F7FB; }"));
+
+    auto* card = new QWidget;
+    card->setObjectName(QStringLiteral("homeCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(
+        QStringLiteral("QWidget#homeCard { background: white; border-radius: 16px; }"));
+    card->setMaximumWidth(500);
+    softShadowed(card);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(32, 32, 32, 32);
+    cardLayout->setSpacing(20);
+    cardLayout->addWidget(_buildErrorMessage());
+    cardLayout->addWidget(_buildInstructionText());
+    cardLayout->addWidget(_buildTapCardImage(), 0, Qt::AlignHCenter);
+    cardLayout->addWidget(_buildLoadingIndicator());
+    cardLayout->addWidget(_buildHiddenTextField());
+    cardLayout->addWidget(_buildRegistrationLink());
+    cardLayout->addWidget(_buildFocusButton());
+    cardLayout->addWidget(_buildCountdownMessage());
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(24, 24, 24, 24);
+    body->addStretch();
+    body->addWidget(card, 1, Qt::AlignVCenter);
+    body->addStretch();
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(_buildAppBar());
+    page->addLayout(body, 1);
+
+    _debounceTimer.setSingleShot(true);
+    _debounceTimer.setInterval(context_.durations().cardDebounce);
+    connect(&_debounceTimer, &QTimer::timeout, this, [this] {
+        if (!isMounted()) {
+            return;
+        }
+        _cardId = pendingCardText_.trimmed();
+        redraw();
+        checkCard();
+        _textController->clear();
+    });
+    clockTimer_.setSingleShot(true);
+    connect(&clockTimer_, &QTimer::timeout, this, &HomePage::_updateTime);
+
+    qApp->installEventFilter(this);
+    _initializeApp();
+}
+
+HomePage::~HomePage() {
+    dispose();
+}
+
+bool HomePage::hasActiveTimers() const {
+    return _debounceTimer.isActive() || clockTimer_.isActive() ||
+           (_inactivityTimer && _inactivityTimer->isActive());
+}
+
+void HomePage::onDispose() {
+    _cleanupResources();
+}
+
+void HomePage::_cleanupResources() {
+    qApp->removeEventFilter(this);
+    _debounceTimer.stop();
+    clockTimer_.stop();
+    _inactivityTimer.reset();
+}
+
+// --- Card capture and check ---
+
+void HomePage::_onCardInput(const QString& text) {
+    pendingCardText_ = text;
+    _debounceTimer.start();
+}
+
+QCoro::Task<> HomePage::checkCard() {
+    if (!_cardId || _cardId->isEmpty()) {
+        _setErrorMessage(noCardText);
+        co_return;
+    }
+    _setErrorMessage(QString());
+    _setLoadingState(true);
+
+    QPointer<HomePage> self(this);
+    KioskContext& context = context_;
+    const QString cardId = *_cardId;
+    const BackendResponse response = co_await context.backend().fetchUserInfo(cardId);
+
+    QString error;
+    const QJsonObject data = response.data.toObject();
+    if (response.data.isObject() && data.value(QLatin1String("success")) == QJsonValue(true)) {
+        const bool stored = co_await storeEmployeeRecord(context.store(), data, cardId);
+        if (!self || !self->isMounted()) {
+            co_return;
+        }
+        if (stored) {
+            context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
+        } else {
+            error = genericErrorText;
+        }
+    } else {
+        if (!self || !self->isMounted()) {
+            co_return;
+        }
+        const std::optional<QString> reason = firstErrorText(response.data);
+        error = reason ? *reason + adminSuffix : genericErrorText;
+    }
+    if (!error.isEmpty()) {
+        _setErrorMessage(error);
+    }
+    _setLoadingState(false);
+}
+
+void HomePage::_setErrorMessage(const QString& message) {
+    _errorMessage = message;
+    redraw();
+    _requestFocus();
+}
+
+void HomePage::_setLoadingState(bool isLoading) {
+    if (!isMounted()) {
+        return;
+    }
+    _isLoading = isLoading;
+    redraw();
+}
+
+QCoro::Task<> HomePage::_navigateToRegisterScreen() {
+    QPointer<HomePage> self(this);
+    co_await context_.navigator().pushNamed(QStringLiteral("/registerScreen"));
+    if (self && self->isMounted()) {
+        self->_requestFocus();
+    }
+}
+
+// --- Inactivity ---
+
+void HomePage::_startInactivityTimer() {
+    _remainingSeconds = 0;
+    // Each run counts its own ticks; a restart throws the old count away with the old timer.
+    _inactivityTimer = std::make_unique<QTimer>();
+    _inactivityTimer->setInterval(context_.durations().inactivityTick);
+    _inactivityTimer->setProperty("elapsedTicks", 0);
+    connect(_inactivityTimer.get(), &QTimer::timeout, this, &HomePage::_onInactivityTick);
+    _inactivityTimer->start();
+}
+
+void HomePage::_resetInactivityTimer() {
+    _startInactivityTimer();
+}
+
+void HomePage::_onInactivityTick() {
+    QTimer* timer = _inactivityTimer.get();
+    const int elapsed = timer->property("elapsedTicks").toInt() + 1;
+    timer->setProperty("elapsedTicks", elapsed);
+    if (elapsed >= inactivityLimitTicks) {
+        timer->stop();
+        if (!isMounted()) {
+            return;
+        }
+        _textController->clear();
+        _cardId.reset();
+        _isLoading = false;
+        context_.navigator().popUntilFirst();
+        return;
+    }
+    if (elapsed >= noticeStartTick) {
+        _remainingSeconds = inactivityLimitTicks - elapsed;
+        redraw();
+    }
+}
+
+bool HomePage::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin ||
+        type == QEvent::MouseButtonRelease) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && isMounted() && (widget == this || isAncestorOf(widget))) {
+            if (type == QEvent::MouseButtonRelease) {
+                _resetInactivityTimer();
+                if (widget == registrationLink_) {
+                    _navigateToRegisterScreen();
+                }
+            } else {
+                _startInactivityTimer();
+            }
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}
+
+// --- Focus ---
+
+void HomePage::_requestFocus() {
+    if (isMounted()) {
+        _textController->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void HomePage::_ensureFocus() {
+    if (!isMounted()) {
+        return;
+    }
+    context_.navigator().popUntilFirst();
+    if (isMounted() && !_textController->hasFocus()) {
+        _requestFocus();
+        _checkFocus();
+    }
+}
+
+void HomePage::_checkFocus() {
+    const bool focused = _textController->hasFocus();
+    qCDebug(lcHome) << "Card input has the keyboard focus:" << focused;
+    if (!focused) {
+        _requestFocus();
+    }
+}
+
+void HomePage::_queueFocusAfterNextFrame() {
+    QTimer::singleShot(0, this, [this] {
+        if (isMounted() && !_textController->hasFocus()) {
+            _requestFocus();
+        }
+    });
+}
+
+void HomePage::afterFirstFrame() {
+    _ensureFocus();
+    if (isMounted()) {
+        _requestFocus();
+    }
+    _queueFocusAfterNextFrame();
+}
+
+// Coming back from a screen above gives the card input its focus again.
+void HomePage::showEvent(QShowEvent* event) {
+    Screen::showEvent(event);
+    _queueFocusAfterNextFrame();
+}
+
+void HomePage::changeEvent(QEvent* event) {
+    Screen::changeEvent(event);
+    switch (event->type()) {
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::LocaleChange:
+        case QEvent::StyleChange:
+            _queueFocusAfterNextFrame();
+            break;
+        default:
+            break;
+    }
+}
+
+// --- Clock and start-up ---
+
+void HomePage::_updateTime() {
+    if (!isMounted()) {
+        return;
+    }
+    const QDateTime now = context_.clock().now();
+    _currentTime = usEnglish().toString(now.time(), QStringLiteral("hh:mm:ss AP"));
+    _currentDate = usEnglish().toString(now.date(), QStringLiteral("dddd, d MMMM yyyy"));
+    redraw();
+    clockTimer_.start(context_.durations().clockRefresh);
+}
+
+void HomePage::_initializeApp() {
+    _updateTime();
+    _startInactivityTimer();
+}
+
+// --- View ---
+
+QWidget* HomePage::_buildAppBar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("homeAppBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral("QWidget#homeAppBar { background: white; }"));
+
+    auto* logo = new QLabel;
+    logo->setObjectName(QStringLiteral("homeLogo"));
+    logo->setFixedSize(200, 125);
+    logo->setAlignment(Qt::AlignCenter);
+    const QPixmap picture(theme::assetPath(QStringLiteral("assets/logo.png")));
+    if (picture.isNull()) {
+        logo->setText(QStringLiteral("Logo"));
+        logo->setStyleSheet(QStringLiteral("background: #E0E0E0; color: #616161;"));
+    } else {
+        logo->setPixmap(
+            picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    timeLabel_ = new QLabel;
+    timeLabel_->setObjectName(QStringLiteral("homeTime"));
+    timeLabel_->setFont(theme::font(theme::openSans, 40));
+    dateLabel_ = new QLabel;
+    dateLabel_->setObjectName(QStringLiteral("homeDate"));
+    dateLabel_->setFont(theme::font(theme::montserrat, 18, QFont::DemiBold));
+    dateLabel_->setStyleSheet(QStringLiteral("color: #5A5A5A;"));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    texts->addStretch();
+    for (QLabel* label : {timeLabel_, dateLabel_}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        texts->addWidget(label);
+    }
+    texts->addStretch();
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 24, 0);
+    row->addWidget(logo);
+    row->addStretch();
+    row->addLayout(texts);
+    return bar;
+}
+
+QWidget* HomePage::_buildErrorMessage() {
+    errorBox_ = new QWidget;
+    errorBox_->setObjectName(QStringLiteral("errorBox"));
+    errorBox_->setAttribute(Qt::WA_StyledBackground);
+    errorBox_->setStyleSheet(
+        QStringLiteral("QWidget#errorBox { background: #FDECEA; border: 1px solid #D32F2F; "
+                       "border-radius: 8px; }"));
+    auto* mark = new QLabel;
+    mark->setFixedSize(36, 36);
+    const QPixmap cancel(theme::assetPath(QStringLiteral("assets/cancel.png")));
+    mark->setPixmap(cancel.isNull()
+                        ? icons::error(36, theme::errorRed)
+                        : cancel.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    errorText_ = new QLabel;
+    errorText_->setObjectName(QStringLiteral("errorText"));
+    errorText_->setWordWrap(true);
+    errorText_->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
+    errorText_->setStyleSheet(QStringLiteral("color: #D32F2F; background: transparent;"));
+    auto* row = new QHBoxLayout(errorBox_);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(12);
+    row->addWidget(mark, 0, Qt::AlignVCenter);
+    row->addWidget(errorText_, 1);
+    errorBox_->hide();
+    return errorBox_;
+}
+
+QWidget* HomePage::_buildInstructionText() {
+    auto* title = new QLabel(QStringLiteral("Tap ID Card to Clock In/Out"));
+    title->setObjectName(QStringLiteral("homeTitle"));
+    title->setFont(theme::font(theme::lato, 32, QFont::ExtraBold));
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    return title;
+}
+
+QWidget* HomePage::_buildTapCardImage() {
+    const QSize size(220, 120);
+    auto* image = new QLabel;
+    image->setObjectName(QStringLiteral("tapCardImage"));
+    image->setFixedSize(size);
+    image->setAlignment(Qt::AlignCenter);
+    const QPixmap picture(theme::assetPath(QStringLiteral("assets/tap_card_img.jpg")));
+    if (picture.isNull()) {
+        image->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 12px;"));
+        image->setPixmap(icons::brokenImage(48, QColor(0x75, 0x75, 0x75)));
+    } else {
+        image->setPixmap(roundedCover(picture, size, 12));
+    }
+    return image;
+}
+
+QWidget* HomePage::_buildLoadingIndicator() {
+    loadingLine_ = new QWidget;
+    loadingLine_->setObjectName(QStringLiteral("loadingLine"));
+    auto* column = new QVBoxLayout(loadingLine_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new ActivityIndicator(theme::errorRed, 36), 0, Qt::AlignHCenter);
+    auto* text = new QLabel(QStringLiteral("Fetching details, please wait..."));
+    text->setFont(theme::font(theme::lato, 16));
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    loadingLine_->hide();
+    return loadingLine_;
+}
+
+QWidget* HomePage::_buildHiddenTextField() {
+    _textController = new QLineEdit;
+    _textController->setObjectName(QStringLiteral("cardInput"));
+    _textController->setFixedSize(0, 0);
+    _textController->setFrame(false);
+    _textController->setStyleSheet(QStringLiteral("color: black; border: none;"));
+    // Only the reader's (or a person's) typing counts; clearing by the program does not.
+    connect(_textController, &QLineEdit::textEdited, this, &HomePage::_onCardInput);
+    connect(_textController, &QLineEdit::returnPressed, this, &HomePage::_requestFocus);
+    return _textController;
+}
+
+QWidget* HomePage::_buildRegistrationLink() {
+    auto* link = new QLabel(
+        QStringLiteral("Not Registered? <span style=\"color:#D32F2F; font-weight:900; "
+                       "text-decoration:underline;\">Register as Temporary Employee &amp; Clock "
+                       "In</span>"));
+    link->setObjectName(QStringLiteral("registrationLink"));
+    link->setTextFormat(Qt::RichText);
+    link->setFont(theme::font(theme::lato, 16));
+    link->setAlignment(Qt::AlignCenter);
+    link->setWordWrap(true);
+    link->setCursor(Qt::PointingHandCursor);
+    registrationLink_ = link;
+    return link;
+}
+
+QWidget* HomePage::_buildFocusButton() {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    focusReady_ = new QWidget;
+    focusReady_->setObjectName(QStringLiteral("focusReady"));
+    auto* ready = new QHBoxLayout(focusReady_);
+    ready->setContentsMargins(0, 0, 0, 0);
+    ready->addStretch();
+    auto* check = new QLabel;
+    check->setPixmap(icons::checkMark(24, readyGreen));
+    ready->addWidget(check);
+    auto* readyText = new QLabel(QStringLiteral("Ready to scan the card"));
+    readyText->setFont(theme::font(theme::lato, 16, QFont::Bold));
+    readyText->setStyleSheet(QStringLiteral("color: #2E7D32;"));
+    ready->addWidget(readyText);
+    ready->addStretch();
+
+    focusButton_ =
+        new QPushButton(QStringLiteral("Please press the button before scanning the card"));
+    focusButton_->setObjectName(QStringLiteral("focusButton"));
+    focusButton_->setIcon(icons::refresh(20, Qt::white));
+    focusButton_->setIconSize(QSize(20, 20));
+    focusButton_->setFont(theme::font(theme::lato, 15, QFont::Bold));
+    // The button must not keep the focus it would take from the card input.
+    focusButton_->setFocusPolicy(Qt::NoFocus);
+    focusButton_->setCursor(Qt::PointingHandCursor);
+    focusButton_->setStyleSheet(
+        QStringLiteral("QPushButton#focusButton { background: #D32F2F; color: white; border: none; "
+                       "border-radius: 8px; padding: 12px 16px; }"));
+    connect(focusButton_, &QPushButton::clicked, this, &HomePage::_requestFocus);
+
+    column->addWidget(focusReady_);
+    column->addWidget(focusButton_);
+    return holder;
+}
+
+QWidget* HomePage::_buildCountdownMessage() {
+    countdownBox_ = new QWidget;
+    countdownBox_->setObjectName(QStringLiteral("countdownNotice"));
+    countdownBox_->setAttribute(Qt::WA_StyledBackground);
+    countdownBox_->setStyleSheet(
+        QStringLiteral("QWidget#countdownNotice { background: #FFE0E0; border: 1px solid #D32F2F; "
+                       "border-radius: 8px; }"));
+    countdownText_ = new QLabel;
+    countdownText_->setObjectName(QStringLiteral("countdownText"));
+    countdownText_->setWordWrap(true);
+    countdownText_->setAlignment(Qt::AlignCenter);
+    countdownText_->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
+    countdownText_->setStyleSheet(QStringLiteral("color: #D32F2F; background: transparent;"));
+    auto* row = new QHBoxLayout(countdownBox_);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->addWidget(countdownText_);
+    countdownBox_->hide();
+    return countdownBox_;
+}
+
+void HomePage::redraw() {
+    timeLabel_->setText(_currentTime);
+    dateLabel_->setText(_currentDate);
+    errorText_->setText(_errorMessage);
+    errorBox_->setVisible(!_errorMessage.isEmpty());
+    loadingLine_->setVisible(_isLoading);
+    const bool focused = _textController->hasFocus();
+    focusReady_->setVisible(focused);
+    focusButton_->setVisible(!focused);
+    const bool counting = _remainingSeconds > 1;
+    if (counting) {
+        countdownText_->setText(
+            QStringLiteral("Due to inactivity, the application will be closed in %1 seconds")
+                .arg(_remainingSeconds));
+    }
+    countdownBox_->setVisible(counting);
+}

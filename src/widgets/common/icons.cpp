@@ -1,0 +1,84 @@
+#include "widgets/common/icons.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+
+namespace icons {
+
+namespace {
+
+QPixmap painted(int size, const std::function<void(QPainter&, qreal)>& paint) {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter, size);
+    return pixmap;
+}
+
+}  // namespace
+
+void paintCheckMark(QPainter& painter, const QRectF& box, const QColor& color) {
+    QPainterPath mark;
+    mark.moveTo(box.left() + box.width() * 0.16, box.top() + box.height() * 0.54);
+    mark.lineTo(box.left() + box.width() * 0.40, box.top() + box.height() * 0.78);
+    mark.lineTo(box.left() + box.width() * 0.86, box.top() + box.height() * 0.26);
+    painter.setPen(QPen(color, box.width() * 0.13, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(mark);
+}
+
+QPixmap checkMark(int size, const QColor& color) {
+    return painted(size,
+                   [&](QPainter& p, qreal s) { paintCheckMark(p, QRectF(0, 0, s, s), color); });
+}
+
+QPixmap refresh(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        const qreal pen = s * 0.12;
+        p.setPen(QPen(color, pen, Qt::SolidLine, Qt::FlatCap));
+        const QRectF ring(s * 0.18, s * 0.18, s * 0.64, s * 0.64);
+        p.drawArc(ring, 60 * 16, 290 * 16);
+        QPainterPath head;
+        head.moveTo(s * 0.62, s * 0.04);
+        head.lineTo(s * 0.92, s * 0.22);
+        head.lineTo(s * 0.60, s * 0.40);
+        head.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(head);
+    });
+}
+
+QPixmap error(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QRectF(s * 0.08, s * 0.08, s * 0.84, s * 0.84));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(s * 0.45, s * 0.24, s * 0.10, s * 0.34), s * 0.04, s * 0.04);
+        p.drawEllipse(QRectF(s * 0.445, s * 0.64, s * 0.11, s * 0.11));
+    });
+}
+
+QPixmap brokenImage(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        p.setPen(QPen(color, s * 0.08));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(s * 0.12, s * 0.18, s * 0.76, s * 0.64), s * 0.06, s * 0.06);
+        QPainterPath hills;
+        hills.moveTo(s * 0.18, s * 0.74);
+        hills.lineTo(s * 0.40, s * 0.50);
+        hills.lineTo(s * 0.56, s * 0.64);
+        hills.lineTo(s * 0.66, s * 0.56);
+        hills.lineTo(s * 0.82, s * 0.74);
+        p.drawPath(hills);
+        p.drawLine(QPointF(s * 0.08, s * 0.08), QPointF(s * 0.92, s * 0.92));
+    });
+}
+
+}  // namespace icons

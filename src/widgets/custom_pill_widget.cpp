@@ -1,0 +1,73 @@
+#include "widgets/custom_pill_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "app/theme.h"
+#include "widgets/common/icons.h"
+
+namespace {
+
+constexpr int sideSpace = 6;
+constexpr int checkSize = 20;
+constexpr int checkGap = 8;
+const QColor selectedGround(0xC5, 0xE1, 0xA5);
+const QColor plainGround(0xEE, 0xEE, 0xEE);
+
+}  // namespace
+
+CustomPillWidget::CustomPillWidget(const QString& label, bool isSelected, QWidget* parent)
+    : QWidget(parent), label_(label), isSelected_(isSelected) {
+    setFont(theme::font(theme::montserrat, 18, QFont::Bold));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CustomPillWidget::setSelected(bool isSelected) {
+    if (isSelected_ != isSelected) {
+        isSelected_ = isSelected;
+        update();
+    }
+}
+
+QSize CustomPillWidget::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(label_) + checkSize + checkGap + 2 * sideSpace + 32,
+            metrics.height() + 28};
+}
+
+void CustomPillWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(sideSpace, 0, -sideSpace, 0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(isSelected_ ? selectedGround : plainGround);
+    painter.drawRoundedRect(box, 8, 8);
+
+    const QFontMetrics metrics(font());
+    const int textWidth = metrics.horizontalAdvance(label_);
+    const int contentWidth = textWidth + (isSelected_ ? checkSize + checkGap : 0);
+    qreal x = box.center().x() - contentWidth / 2.0;
+    if (isSelected_) {
+        icons::paintCheckMark(painter,
+                              QRectF(x, box.center().y() - checkSize / 2.0, checkSize, checkSize),
+                              Qt::black);
+        x += checkSize + checkGap;
+    }
+    painter.setPen(Qt::black);
+    painter.setFont(font());
+    painter.drawText(QRectF(x, box.top(), textWidth + 1, box.height()), Qt::AlignVCenter, label_);
+}
+
+void CustomPillWidget::mousePressEvent(QMouseEvent* event) {
+    pressed_ = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void CustomPillWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+    pressed_ = false;
+    if (tap) {
+        emit tapped();
+    }
+}
