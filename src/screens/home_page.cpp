@@ -224,7 +224,8 @@ QCoro::Task<> HomePage::_navigateToRegisterScreen() {
 void HomePage::_startInactivityTimer() {
     _remainingSeconds = 0;
     // Each run counts its own ticks; a restart throws the old count away with the old timer.
-    _inactivityTimer = std::make_unique<QTimer>();
+    _inactivityTimer = std::make_unique<QTimer>(this);
+    _inactivityTimer->setObjectName(QStringLiteral("inactivityTimer"));
     _inactivityTimer->setInterval(context_.durations().inactivityTick);
     _inactivityTimer->setProperty("elapsedTicks", 0);
     connect(_inactivityTimer.get(), &QTimer::timeout, this, &HomePage::_onInactivityTick);

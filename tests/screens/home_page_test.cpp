@@ -1,0 +1,323 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTest>
+
+#include "screens/home_page.h"
+#include "test_http_server.h"
+#include "test_kiosk.h"
+
+namespace {
+
+const QString cardCheck = QStringLiteral("/Auth/CardCheck");
+const QString genericError = QStringLiteral("An error occurred. Please try again.");
+
+QJsonObject knownEmployee() {
+    return QJsonObject{{"success", true},
+                       {"userId", "u-17"},
+                       {"isClockIn", true},
+                       {"employeeName", "Ada Lovelace"},
+                       {"errors", QJsonArray()}};
+}
+
+// A port on this machine where nothing listens.
+QUrl refusingBaseUrl() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
+}
+
+}  // namespace
+
+class HomePageTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestHttpServer> server_;
+    std::unique_ptr<TestKiosk> kiosk_;
+    QString recordWhenClockScreenWasBuilt_;
+    int clockScreens_ = 0;
+
+    void start(Durations durations = {}, const QUrl& backend = {}) {
+        kiosk_ = std::make_unique<TestKiosk>(
+            backend.isEmpty() ? server_->baseUrl() : backend, durations,
+            [this](RouteTable& routes, KioskContext& context) {
+                routes["/clockInOutScreen"] = [this, &context] {
+                    ++clockScreens_;
+                    return std::make_unique<ProbeScreen>(context, &recordWhenClockScreenWasBuilt_);
+                };
+                routes["/registerScreen"] = [&context] {
+                    QString unused;
+                    return std::make_unique<ProbeScreen>(context, &unused);
+                };
+            });
+        QVERIFY(kiosk_->show());
+    }
+
+    HomePage* home() { return qobject_cast<HomePage*>(kiosk_->navigator().top()); }
+    HomePage* bottomHome() { return kiosk_->window().findChild<HomePage*>(); }
+    QLineEdit* input() { return bottomHome()->findChild<QLineEdit*>("cardInput"); }
+    QString errorText() { return bottomHome()->findChild<QLabel*>("errorText")->text(); }
+    bool errorShown() { return bottomHome()->findChild<QWidget*>("errorBox")->isVisible(); }
+    bool shown(const char* name) { return bottomHome()->findChild<QWidget*>(name)->isVisible(); }
+
+    // Lets the pending debounce run out and the check reach its end.
+    void settleCheck() { QTest::qWait(700); }
+
+    QTimer* inactivityTimer() { return bottomHome()->findChild<QTimer*>("inactivityTimer"); }
+
+    void tick(int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            QMetaObject::invokeMethod(inactivityTimer(), "timeout");
+        }
+    }
+
+    QString countdown() {
+        return shown("countdownNotice")
+                   ? bottomHome()->findChild<QLabel*>("countdownText")->text()
+                   : QString();
+    }
+
+private slots:
+    void init() {
+        server_ = std::make_unique<TestHttpServer>();
+        server_->replyJson(cardCheck, 200, knownEmployee());
+        recordWhenClockScreenWasBuilt_.clear();
+        clockScreens_ = 0;
+    }
+
+    void cleanup() {
+        kiosk_.reset();
+        server_.reset();
+    }
+
+    void aReaderTypingANumberLeadsToOneCheckAfterTheLastKey() {
+        start();
+        QTest::keyClicks(input(), "12345678", Qt::NoModifier, 30);
+        QTest::keyClick(input(), Qt::Key_Return);
+        QTest::qWait(400);
+        QCOMPARE(server_->count(cardCheck), 0);
+        QTRY_COMPARE(server_->count(cardCheck), 1);
+        QCOMPARE(server_->last(cardCheck).json().value("cardId").toString(), QString("12345678"));
+        QTest::qWait(600);
+        QCOMPARE(server_->count(cardCheck), 1);
+        QVERIFY(input()->text().isEmpty());
+        QVERIFY(input()->hasFocus());
+    }
+
+    void aLongPauseSplitsTheNumberIntoTwoChecks() {
+        start();
+        QTest::keyClicks(input(), "1234", Qt::NoModifier, 30);
+        QTest::qWait(700);
+        QTest::keyClicks(input(), "5678", Qt::NoModifier, 30);
+        QTRY_COMPARE(server_->count(cardCheck), 2);
+        QCOMPARE(server_->requests().at(0).json().value("cardId").toString(), QString("1234"));
+        QCOMPARE(server_->requests().at(1).json().value("cardId").toString(), QString("5678"));
+    }
+
+    void blanksAroundTheNumberAreTrimmed() {
+        start();
+        QTest::keyClicks(input(), " 1234 ");
+        QTRY_COMPARE(server_->count(cardCheck), 1);
+        QCOMPARE(server_->last(cardCheck).json().value("cardId").toString(), QString("1234"));
+    }
+
+    void anEmptiedInputChecksAnEmptyNumberWithoutAsking() {
+        start();
+        QTest::keyClicks(input(), "12");
+        QTest::keyClick(input(), Qt::Key_Backspace);
+        QTest::keyClick(input(), Qt::Key_Backspace);
+        settleCheck();
+        QCOMPARE(server_->count(cardCheck), 0);
+        QVERIFY(errorShown());
+        QCOMPARE(errorText(), QString("No card detected. Please try again."));
+    }
+
+    void aFailedCheckShowsWhy_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("refuseConnection");
+        QTest::addColumn<bool>("failStoreWrite");
+        QTest::addColumn<QString>("shown");
+        const QByteArray ok = QJsonDocument(knownEmployee()).toJson();
+        QTest::newRow("first error text") << 200 << QByteArray(R"({"success":false,"errors":["Card not found","x"]})")
+                                          << false << false
+                                          << "Card not found, Please Try Again or Contact Admin.";
+        QTest::newRow("first error number") << 200 << QByteArray(R"({"success":false,"errors":[42]})") << false
+                                            << false << "42, Please Try Again or Contact Admin.";
+        QTest::newRow("empty errors") << 200 << QByteArray(R"({"success":false,"errors":[]})") << false << false
+                                      << genericError;
+        QTest::newRow("no errors") << 200 << QByteArray(R"({"success":false})") << false << false
+                                   << genericError;
+        QTest::newRow("success not a boolean")
+            << 200 << QByteArray(R"({"success":"true","errors":["Card not found"]})") << false
+            << false << "Card not found, Please Try Again or Contact Admin.";
+        QTest::newRow("refused status") << 404 << QByteArray(R"({"errors":["Not here"]})") << false
+                                        << false << genericError;
+        QTest::newRow("connection refused") << 200 << ok << true << false << genericError;
+        QTest::newRow("store write fails") << 200 << ok << false << true << genericError;
+    }
+
+    void aFailedCheckShowsWhy() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, refuseConnection);
+        QFETCH(bool, failStoreWrite);
+        QFETCH(QString, shown);
+        server_->reply(cardCheck, status, body);
+        start({}, refuseConnection ? refusingBaseUrl() : QUrl());
+        kiosk_->store().failWrites = failStoreWrite;
+        QTest::keyClicks(input(), "998877");
+        QTRY_VERIFY(errorShown());
+        QCOMPARE(errorText(), shown);
+        QTRY_VERIFY(!this->shown("loadingLine"));
+        QCOMPARE(kiosk_->navigator().depth(), 1);
+        QCOMPARE(clockScreens_, 0);
+        QVERIFY(input()->hasFocus());
+    }
+
+    void aKnownCardIsStoredBeforeTheClockScreenOpens() {
+        start();
+        kiosk_->store().writeDelayMs = 150;
+        QTest::keyClicks(input(), "12345678");
+        QTRY_COMPARE(kiosk_->navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
+        const QJsonObject stored = QJsonDocument::fromJson(recordWhenClockScreenWasBuilt_.toUtf8()).object();
+        QCOMPARE(stored.value("cardId").toString(), QString("12345678"));
+        QCOMPARE(stored.value("userId").toString(), QString("u-17"));
+        QVERIFY(stored.contains("errors"));
+        QCOMPARE(clockScreens_, 1);
+        QVERIFY(!shown("loadingLine"));
+        QVERIFY(!errorShown());
+    }
+
+    void theLoadingLineShowsWhileTheCheckRuns() {
+        server_->replyJson(cardCheck, 200, knownEmployee(), 400);
+        start();
+        QTest::keyClicks(input(), "555");
+        QTRY_VERIFY(shown("loadingLine"));
+        QTRY_VERIFY(!shown("loadingLine"));
+    }
+
+    void theInactivityNoticeCountsDownAndTheStackUnwinds() {
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        start(durations);
+        kiosk_->navigator().pushNamed("/registerScreen");
+        tick(14);
+        QCOMPARE(countdown(), QString());
+        tick();
+        QCOMPARE(countdown(), QString("Due to inactivity, the application will be closed in 105 seconds"));
+        tick(103);
+        QCOMPARE(countdown(), QString("Due to inactivity, the application will be closed in 2 seconds"));
+        QCOMPARE(kiosk_->navigator().depth(), 2);
+        tick();
+        QCOMPARE(countdown(), QString());
+        QCOMPARE(kiosk_->navigator().depth(), 2);
+        tick();
+        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
+        QVERIFY(!inactivityTimer()->isActive());
+    }
+
+    void aPressRestartsTheTimerButCardReadsDoNot() {
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        start(durations);
+        tick(60);
+        QTest::mouseClick(bottomHome()->findChild<QLabel*>("homeTitle"), Qt::LeftButton);
+        QCOMPARE(countdown(), QString());
+        tick(14);
+        QCOMPARE(countdown(), QString());
+        tick();
+        QVERIFY(countdown().contains(" 105 "));
+        QTest::keyClicks(input(), "4711");
+        tick();
+        QVERIFY(countdown().contains(" 104 "));
+    }
+
+    void theResetClearsTheInputButKeepsTheErrorBox() {
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        start(durations);
+        QTest::keyClicks(input(), " ");
+        QTRY_VERIFY(errorShown());
+        QTest::keyClicks(input(), "12");
+        tick(120);
+        QVERIFY(input()->text().isEmpty());
+        QVERIFY(errorShown());
+        QCOMPARE(errorText(), QString("No card detected. Please try again."));
+    }
+
+    void theClockShowsTwelveHourTimeAndTheLongDate_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("afternoon") << QDateTime(QDate(2025, 3, 4), QTime(17, 4)) << "05:04:00 PM"
+                                   << "Tuesday, 4 March 2025";
+        QTest::newRow("noon") << QDateTime(QDate(2025, 3, 4), QTime(12, 0)) << "12:00:00 PM"
+                              << "Tuesday, 4 March 2025";
+        QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0)) << "12:00:00 AM"
+                                  << "Tuesday, 31 December 2024";
+    }
+
+    void theClockShowsTwelveHourTimeAndTheLongDate() {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, time);
+        QFETCH(QString, date);
+        Durations durations;
+        durations.clockRefresh = std::chrono::milliseconds(10);
+        start(durations);
+        kiosk_->clock().set(now);
+        QTRY_COMPARE(bottomHome()->findChild<QLabel*>("homeTime")->text(), time);
+        QCOMPARE(bottomHome()->findChild<QLabel*>("homeDate")->text(), date);
+    }
+
+    void aReadWithTheFocusElsewhereNeedsTheFocusButton() {
+        Durations durations;
+        durations.clockRefresh = std::chrono::milliseconds(10);
+        start(durations);
+        QTRY_VERIFY(shown("focusReady"));
+        auto* elsewhere = new QLineEdit(&kiosk_->window());
+        elsewhere->setFocus();
+        QTRY_VERIFY(shown("focusButton"));
+        QVERIFY(!shown("focusReady"));
+        QTest::keyClicks(QApplication::focusWidget(), "1111");
+        settleCheck();
+        QCOMPARE(server_->count(cardCheck), 0);
+        QTest::mouseClick(bottomHome()->findChild<QPushButton*>("focusButton"), Qt::LeftButton);
+        QTRY_VERIFY(shown("focusReady"));
+        QTest::keyClicks(QApplication::focusWidget(), "2222");
+        QTRY_COMPARE(server_->count(cardCheck), 1);
+        QCOMPARE(server_->last(cardCheck).json().value("cardId").toString(), QString("2222"));
+    }
+
+    void aHomeScreenPushedOnTopUnwindsTheStack() {
+        start();
+        kiosk_->navigator().pushNamed("/clockInOutScreen");
+        kiosk_->navigator().pushNamed("/");
+        QCOMPARE(kiosk_->navigator().depth(), 3);
+        QPointer<Screen> pushedHome = kiosk_->navigator().top();
+        QTRY_COMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
+        QVERIFY(!pushedHome || !qobject_cast<HomePage*>(pushedHome.data())->hasActiveTimers());
+        QVERIFY(bottomHome()->isMounted());
+    }
+
+    void disposingTheScreenStopsEveryTimer() {
+        start();
+        QTest::keyClicks(input(), "12");
+        HomePage* page = bottomHome();
+        QVERIFY(page->hasActiveTimers());
+        kiosk_->navigator().clear();
+        QVERIFY(!page->hasActiveTimers());
+        QTest::qWait(700);
+        QCOMPARE(server_->count(cardCheck), 0);
+    }
+};
+
+QTEST_MAIN(HomePageTest)
+#include "home_page_test.moc"

@@ -1,0 +1,50 @@
+#include "test_kiosk.h"
+
+#include <QTest>
+
+#include "app/routes.h"
+
+TestKiosk::TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverrides overrides) {
+    auto store = std::make_unique<MemoryStore>();
+    auto clock = std::make_unique<FakeClock>();
+    store_ = store.get();
+    clock_ = clock.get();
+    RouteTableFactory routes = [overrides](KioskContext& context) {
+        RouteTable table = kioskRoutes(context);
+        if (overrides) {
+            overrides(table, context);
+        }
+        return table;
+    };
+    context_ = std::make_unique<KioskContext>(KioskContext::Parts{
+        settingsFor(backendBaseUrl), std::move(clock), std::move(store), durations, routes});
+    window_ = std::make_unique<MyApp>(*context_);
+    window_->resize(1280, 800);
+}
+
+TestKiosk::~TestKiosk() {
+    window_.reset();
+    context_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool TestKiosk::show() {
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+    const bool active = QTest::qWaitForWindowActive(window_.get());
+    QTest::qWait(20);
+    return active;
+}
+
+DeploymentSettings TestKiosk::settingsFor(const QUrl& backendBaseUrl) {
+    DeploymentSettings settings;
+    settings.backendBaseUrl = backendBaseUrl;
+    settings.backendAccessToken = QStringLiteral("test-token-0123456789");
+    settings.requestTimeoutSeconds = 5;
+    return settings;
+}
+
+ProbeScreen::ProbeScreen(KioskContext& context, QString* recordAtBuild) {
+    auto* store = dynamic_cast<MemoryStore*>(&context.store());
+    *recordAtBuild = store ? store->values.value(QStringLiteral("userInfo")) : QString();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/kiosk_context.h"
+#include "app/my_app.h"
+#include "fake_clock.h"
+#include "memory_store.h"
+
+// A whole kiosk for screen tests: the real route table (routes may be replaced), an in-memory
+// store, a fixed clock, the backend at a test server, and the main window.
+class TestKiosk {
+public:
+    using RouteOverrides = std::function<void(RouteTable&, KioskContext&)>;
+
+    TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverrides overrides = {});
+    ~TestKiosk();
+
+    KioskContext& context() { return *context_; }
+    Navigator& navigator() { return context_->navigator(); }
+    MemoryStore& store() { return *store_; }
+    FakeClock& clock() { return *clock_; }
+    MyApp& window() { return *window_; }
+
+    // Shows the window, makes it the active one and lets the first frames run.
+    bool show();
+
+    static DeploymentSettings settingsFor(const QUrl& backendBaseUrl);
+
+private:
+    MemoryStore* store_;
+    FakeClock* clock_;
+    std::unique_ptr<KioskContext> context_;
+    std::unique_ptr<MyApp> window_;
+};
+
+// A screen that only records what the store held when it was built.
+class ProbeScreen : public Screen {
+    Q_OBJECT
+
+public:
+    ProbeScreen(KioskContext& context, QString* recordAtBuild);
+};
