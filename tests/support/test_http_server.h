@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+
+// One request as the test server received it.
+struct RecordedRequest {
+    QByteArray method;  // "GET", "POST", ...
+    QString path;       // without the query
+    QString query;      // as sent, without "?"
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+
+    // Header names are compared without regard to case.
+    bool hasHeader(const QByteArray& name) const;
+    QByteArray header(const QByteArray& name) const;
+    int headerCount(const QByteArray& name) const;
+    // The body decoded as a JSON object (empty when it is not one).
+    QJsonObject json() const;
+};
+
+// An HTTP server on 127.0.0.1 at a free port. It records every request and answers each path
+// with the reply scripted for it (404 with an empty body when none is). A scripted reply stays
+// until it is replaced.
+class TestHttpServer final : public QAbstractHttpServer {
+  public:
+    TestHttpServer();
+
+    // "http://127.0.0.1:PORT/"
+    QUrl baseUrl() const;
+
+    // Answers requests for path (no query) with status, body and content type after delayMs.
+    void reply(const QString& path, int status, const QByteArray& body,
+               const QByteArray& contentType = "application/json", int delayMs = 0);
+    // The same with body written as compact JSON.
+    void replyJson(const QString& path, int status, const QJsonValue& body, int delayMs = 0);
+    // Keeps requests for path waiting without an answer until the client gives up.
+    void replyNever(const QString& path);
+
+    QList<RecordedRequest> requests() const { return requests_; }
+    // The last request for path; an empty RecordedRequest when there was none.
+    RecordedRequest last(const QString& path) const;
+    int count(const QString& path) const;
+    void clearRequests() { requests_.clear(); }
+
+  protected:
+    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+  private:
+    struct ScriptedReply {
+        int status = 404;
+        QByteArray body;
+        QByteArray contentType;
+        int delayMs = 0;  // negative: never
+    };
+
+    quint16 port_ = 0;
+    QHash<QString, ScriptedReply> replies_;
+    QList<RecordedRequest> requests_;
+};
