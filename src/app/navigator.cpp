@@ -1,7 +1,5 @@
 #include "app/navigator.h"
 
-#include <QCoroSignal>
-
 #include "utils/log_categories.h"
 
 Navigator::Navigator(RouteTable routes) : routes_(std::move(routes)) {}
@@ -33,13 +31,14 @@ QCoro::Task<> Navigator::pushNamed(QString route) {
         co_return;
     }
     QPointer<Screen> screen = found->second().release();
-    stack_.push_back({route, screen});
+    auto wait = std::make_shared<PopWait>();
+    stack_.push_back({route, screen, wait});
     if (view_) {
         view_->addWidget(screen);
         view_->setCurrentWidget(screen);
     }
     emit stackChanged();
-    co_await qCoro(screen.data(), &Screen::popped);
+    co_await PopAwaiter{wait};
 }
 
 void Navigator::pop() {
@@ -78,8 +77,9 @@ void Navigator::popAbove(std::size_t keep) {
     emit stackChanged();
     // Waiters resume only now, with the stack already consistent, so they may push again.
     for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
-        if (Screen* screen = it->screen) {
-            emit screen->popped();
+        it->wait->popped = true;
+        if (auto waiter = std::exchange(it->wait->waiter, {})) {
+            waiter.resume();
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStackedWidget>
+#include <coroutine>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,9 +43,23 @@ class Navigator : public QObject {
     void stackChanged();
 
   private:
+    // The coroutine waiting for one screen to be popped, if any.
+    struct PopWait {
+        bool popped = false;
+        std::coroutine_handle<> waiter;
+    };
+
+    struct PopAwaiter {
+        std::shared_ptr<PopWait> wait;
+        bool await_ready() const noexcept { return wait->popped; }
+        void await_suspend(std::coroutine_handle<> waiter) noexcept { wait->waiter = waiter; }
+        void await_resume() const noexcept {}
+    };
+
     struct Entry {
         QString route;
         QPointer<Screen> screen;
+        std::shared_ptr<PopWait> wait;
     };
 
     // Takes the screens above keep off the stack, then tells their waiters.

@@ -16,10 +16,6 @@ class Screen : public QWidget {
     // Releases what the screen owns. Runs once; later calls do nothing.
     void dispose();
 
-  signals:
-    // The navigator took the screen off the stack; the screen is already disposed.
-    void popped();
-
   protected:
     // The screen's own cleanup: stop timers, release devices.
     virtual void onDispose() {}

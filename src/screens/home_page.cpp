@@ -97,7 +97,8 @@ HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), con
     cardLayout->addWidget(_buildInstructionText());
     cardLayout->addWidget(_buildTapCardImage(), 0, Qt::AlignHCenter);
     cardLayout->addWidget(_buildLoadingIndicator());
-    cardLayout->addWidget(_buildHiddenTextField());
+    // Outside the layout, so it takes no space and no spacing.
+    _buildHiddenTextField()->setParent(card);
     cardLayout->addWidget(_buildRegistrationLink());
     cardLayout->addWidget(_buildFocusButton());
     cardLayout->addWidget(_buildCountdownMessage());

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     theme::apply(app);
     Gallery gallery(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery"));
     addSharedViewShots(gallery);
+    addHomePageShots(gallery);
     std::printf("%d pictures written\n", gallery.count());
     return gallery.count() > 0 ? 0 : 1;
 }

@@ -12,7 +12,8 @@ namespace {
 // A light page around a view, so its edges and shadow show in the picture.
 std::unique_ptr<QWidget> page(QWidget* view, int margin = 16) {
     auto frame = std::make_unique<QWidget>();
-    frame->setStyleSheet(QStringLiteral("background: #F6F7FB;"));
+    frame->setObjectName(QStringLiteral("galleryPage"));
+    frame->setStyleSheet(QStringLiteral("QWidget#galleryPage { background: #F6F7FB; }"));
     auto* layout = new QVBoxLayout(frame.get());
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(view);
@@ -36,7 +37,8 @@ void addSharedViewShots(Gallery& gallery) {
     }
     {
         auto frame = std::make_unique<QWidget>();
-        frame->setStyleSheet(QStringLiteral("background: #F6F7FB;"));
+        frame->setObjectName(QStringLiteral("galleryPage"));
+        frame->setStyleSheet(QStringLiteral("QWidget#galleryPage { background: #F6F7FB; }"));
         auto* row = new QHBoxLayout(frame.get());
         row->addWidget(new ButtonWidget(QStringLiteral("Cancel"), QColor(0x9E, 0x9E, 0x9E)));
         row->addWidget(new ButtonWidget(QStringLiteral("Clock-In"), QColor(0x4C, 0xAF, 0x50)));
@@ -45,7 +47,8 @@ void addSharedViewShots(Gallery& gallery) {
     }
     {
         auto frame = std::make_unique<QWidget>();
-        frame->setStyleSheet(QStringLiteral("background: white;"));
+        frame->setObjectName(QStringLiteral("galleryPage"));
+        frame->setStyleSheet(QStringLiteral("QWidget#galleryPage { background: white; }"));
         auto* column = new QVBoxLayout(frame.get());
         column->addWidget(new CustomPillWidget(QStringLiteral("Hourly"), true));
         column->addWidget(new CustomPillWidget(QStringLiteral("Piece Work/Hourly"), false));
