@@ -42,5 +42,6 @@ int main(int argc, char** argv) {
     MyApp window(context);
     window.resize(1280, 800);
     window.show();
+    window.activateWindow();
     return QApplication::exec();
 }

@@ -30,7 +30,7 @@ TestKiosk::~TestKiosk() {
 
 bool TestKiosk::show() {
     window_->show();
-    QApplication::setActiveWindow(window_.get());
+    window_->activateWindow();
     const bool active = QTest::qWaitForWindowActive(window_.get());
     QTest::qWait(20);
     return active;
