@@ -38,7 +38,7 @@ QCoro::Task<> Navigator::pushNamed(QString route) {
         view_->setCurrentWidget(screen);
     }
     emit stackChanged();
-    co_await PopAwaiter{wait};
+    co_await PopAwaiter{wait.get()};
 }
 
 void Navigator::pop() {

@@ -49,8 +49,10 @@ class Navigator : public QObject {
         std::coroutine_handle<> waiter;
     };
 
+    // Holds a plain pointer: GCC 12 may destroy a co_await operand with a non-trivial
+    // destructor twice. The coroutine's own shared_ptr keeps the PopWait alive.
     struct PopAwaiter {
-        std::shared_ptr<PopWait> wait;
+        PopWait* wait;
         bool await_ready() const noexcept { return wait->popped; }
         void await_suspend(std::coroutine_handle<> waiter) noexcept { wait->waiter = waiter; }
         void await_resume() const noexcept {}

@@ -1,7 +1,6 @@
 #include "app/theme.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QPalette>
@@ -24,10 +23,27 @@ QString assetPath(const QString& asset) {
 
 namespace {
 
+// Registering a font file makes fontconfig scan every glyph of it, the largest single cost of
+// the start; a face the system already offers (Debian installs Lato and Open Sans) is skipped.
 void loadEmbeddedFonts() {
-    QDirIterator fonts(QStringLiteral(":/fonts"));
-    while (fonts.hasNext()) {
-        const QString path = fonts.next();
+    struct EmbeddedFont {
+        const char* file;
+        QString family;
+        QString style;
+    };
+    const EmbeddedFont embedded[] = {
+        {"Lato-Regular.ttf", lato, QStringLiteral("Regular")},
+        {"Lato-Bold.ttf", lato, QStringLiteral("Bold")},
+        {"Lato-Heavy.ttf", lato, QStringLiteral("Heavy")},
+        {"OpenSans-Regular.ttf", openSans, QStringLiteral("Regular")},
+        {"Montserrat_600SemiBold.ttf", montserrat, QStringLiteral("SemiBold")},
+        {"Montserrat_700Bold.ttf", montserrat, QStringLiteral("Bold")},
+    };
+    for (const EmbeddedFont& font : embedded) {
+        if (QFontDatabase::styles(font.family).contains(font.style)) {
+            continue;
+        }
+        const QString path = QStringLiteral(":/fonts/") + QLatin1String(font.file);
         if (QFontDatabase::addApplicationFont(path) < 0) {
             qCWarning(lcApp) << "Font could not be loaded:" << path;
         }

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -19,6 +18,7 @@
 #include "models/employee_record.h"
 #include "utils/log_categories.h"
 #include "widgets/common/activity_indicator.h"
+#include "widgets/common/card_frame.h"
 #include "widgets/common/icons.h"
 
 namespace {
@@ -67,15 +67,6 @@ QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
     return result;
 }
 
-QWidget* softShadowed(QWidget* widget) {
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 4);
-    shadow->setColor(QColor(0, 0, 0, 36));
-    widget->setGraphicsEffect(shadow);
-    return widget;
-}
-
 }  // namespace
 
 HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), context_(context) {
@@ -83,13 +74,9 @@ HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), con
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#homePage { background: #F6F7FB; }"));
 
-    auto* card = new QWidget;
+    auto* card = new CardFrame(16);
     card->setObjectName(QStringLiteral("homeCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(
-        QStringLiteral("QWidget#homeCard { background: white; border-radius: 16px; }"));
-    card->setMaximumWidth(500);
-    softShadowed(card);
+    card->setMaximumWidth(500 + 2 * CardFrame::shadowSpread);
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(32, 32, 32, 32);
     cardLayout->setSpacing(20);
@@ -435,7 +422,6 @@ QWidget* HomePage::_buildInstructionText() {
     title->setObjectName(QStringLiteral("homeTitle"));
     title->setFont(theme::font(theme::lato, 32, QFont::ExtraBold));
     title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
     return title;
 }
 
@@ -474,7 +460,6 @@ QWidget* HomePage::_buildHiddenTextField() {
     _textController->setObjectName(QStringLiteral("cardInput"));
     _textController->setFixedSize(0, 0);
     _textController->setFrame(false);
-    _textController->setStyleSheet(QStringLiteral("color: black; border: none;"));
     // Only the reader's (or a person's) typing counts; clearing by the program does not.
     connect(_textController, &QLineEdit::textEdited, this, &HomePage::_onCardInput);
     connect(_textController, &QLineEdit::returnPressed, this, &HomePage::_requestFocus);
@@ -482,18 +467,28 @@ QWidget* HomePage::_buildHiddenTextField() {
 }
 
 QWidget* HomePage::_buildRegistrationLink() {
-    auto* link = new QLabel(
-        QStringLiteral("Not Registered? <span style=\"color:#D32F2F; font-weight:900; "
-                       "text-decoration:underline;\">Register as Temporary Employee &amp; Clock "
-                       "In</span>"));
-    link->setObjectName(QStringLiteral("registrationLink"));
-    link->setTextFormat(Qt::RichText);
-    link->setFont(theme::font(theme::lato, 16));
-    link->setAlignment(Qt::AlignCenter);
-    link->setWordWrap(true);
-    link->setCursor(Qt::PointingHandCursor);
-    registrationLink_ = link;
-    return link;
+    // Two plain labels on one line: a rich-text label costs a text document at every layout.
+    auto* line = new QWidget;
+    line->setObjectName(QStringLiteral("registrationLink"));
+    line->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* question = new QLabel(QStringLiteral("Not Registered? "));
+    question->setFont(theme::font(theme::lato, 16));
+    QFont linkFont = theme::font(theme::lato, 16, QFont::Black);
+    linkFont.setUnderline(true);
+    auto* link = new QLabel(QStringLiteral("Register as Temporary Employee & Clock In"));
+    link->setFont(linkFont);
+    QPalette red = link->palette();
+    red.setColor(QPalette::WindowText, theme::errorRed);
+    link->setPalette(red);
+    row->addStretch();
+    row->addWidget(question);
+    row->addWidget(link);
+    row->addStretch();
+    registrationLink_ = line;
+    return line;
 }
 
 QWidget* HomePage::_buildFocusButton() {

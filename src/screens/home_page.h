@@ -92,5 +92,5 @@ class HomePage : public Screen {
     QPushButton* focusButton_ = nullptr;
     QWidget* countdownBox_ = nullptr;
     QLabel* countdownText_ = nullptr;
-    QLabel* registrationLink_ = nullptr;
+    QWidget* registrationLink_ = nullptr;
 };
