@@ -1,0 +1,35 @@
+#include "widgets/common/progressbar.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <algorithm>
+
+QGradientStops GradientCircularProgressPainter::shiftGradient() {
+    return {{0.0, QColor(0x4E, 0xBE, 0x32)},
+            {0.5, QColor(0xD3, 0x9E, 0x2C)},
+            {1.0, QColor(0x9E, 0x13, 0x13)}};
+}
+
+void GradientCircularProgressPainter::paint(QPainter& painter, const QSizeF& size) const {
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    const double radius = size.width() / 2;
+    const QRectF circle(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), strokeWidth));
+    painter.drawEllipse(circle);
+
+    QLinearGradient colours(circle.topLeft(), circle.bottomRight());
+    colours.setStops(gradient);
+    colours.setSpread(QGradient::PadSpread);
+    painter.setPen(QPen(QBrush(colours), strokeWidth, Qt::SolidLine, Qt::RoundCap));
+    // Qt counts sixteenths of a degree anticlockwise from 3 o'clock; more than a turn is a
+    // full circle.
+    const int span = qRound(std::clamp(progress, -1.0, 1.0) * 360 * 16);
+    if (span != 0) {
+        painter.drawArc(circle, 90 * 16, -span);
+    }
+    painter.restore();
+}
