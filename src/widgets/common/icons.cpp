@@ -81,4 +81,15 @@ QPixmap brokenImage(int size, const QColor& color) {
     });
 }
 
+QPixmap clock(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        p.setPen(QPen(color, s * 0.1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(s * 0.1, s * 0.1, s * 0.8, s * 0.8));
+        p.setPen(QPen(color, s * 0.1, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.5, s * 0.26));
+        p.drawLine(QPointF(s * 0.5, s * 0.5), QPointF(s * 0.68, s * 0.6));
+    });
+}
+
 }  // namespace icons

@@ -15,5 +15,6 @@ QPixmap checkMark(int size, const QColor& color);
 QPixmap refresh(int size, const QColor& color);
 QPixmap error(int size, const QColor& color);
 QPixmap brokenImage(int size, const QColor& color);
+QPixmap clock(int size, const QColor& color);
 
 }  // namespace icons

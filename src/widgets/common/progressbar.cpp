@@ -33,3 +33,30 @@ void GradientCircularProgressPainter::paint(QPainter& painter, const QSizeF& siz
     }
     painter.restore();
 }
+
+ProgressRingWidget::ProgressRingWidget(int side, QWidget* parent) : QWidget(parent) {
+    painter_.gradient = GradientCircularProgressPainter::shiftGradient();
+    // Half of each stroke lies outside the ring's square.
+    const int stroke = qRound(painter_.strokeWidth);
+    setFixedSize(side + stroke, side + stroke);
+}
+
+void ProgressRingWidget::setProgress(double progress, const QString& text) {
+    if (progress == painter_.progress && text == text_) {
+        return;
+    }
+    painter_.progress = progress;
+    text_ = text;
+    update();
+}
+
+void ProgressRingWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const double half = painter_.strokeWidth / 2;
+    painter.translate(half, half);
+    const QSizeF square(width() - painter_.strokeWidth, height() - painter_.strokeWidth);
+    painter_.paint(painter, square);
+    painter.setPen(Qt::black);
+    painter.setFont(font());
+    painter.drawText(QRectF(QPointF(0, 0), square), Qt::AlignCenter, text_);
+}

@@ -2,6 +2,7 @@
 
 #include <QGradientStops>
 #include <QSizeF>
+#include <QWidget>
 
 class QPainter;
 
@@ -16,4 +17,23 @@ struct GradientCircularProgressPainter {
     static QGradientStops shiftGradient();
 
     void paint(QPainter& painter, const QSizeF& size) const;
+};
+
+// The ring at a fixed size with a text centred over it.
+class ProgressRingWidget : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit ProgressRingWidget(int side, QWidget* parent = nullptr);
+
+    void setProgress(double progress, const QString& text);
+    double progress() const { return painter_.progress; }
+    QString text() const { return text_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    GradientCircularProgressPainter painter_;
+    QString text_;
 };
