@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLabel>
 
+#include "app/theme.h"
+
 Notices::Notices(std::chrono::milliseconds displayTime) : displayTime_(displayTime) {
     hideTimer_.setSingleShot(true);
     connect(&hideTimer_, &QTimer::timeout, this, &Notices::hide);
@@ -25,15 +27,17 @@ void Notices::attach(QWidget* window) {
     window->installEventFilter(this);
 }
 
-void Notices::show(const QString& text, const QColor& background) {
+void Notices::show(const QString& text, const QColor& background, QFont::Weight weight) {
     showing_ = true;
     text_ = text;
     background_ = background;
     if (bar_) {
         bar_->setText(text);
-        bar_->setStyleSheet(QStringLiteral("QLabel#transientNotice { background: %1; color: white; "
-                                           "font-size: 16px; padding: 14px 24px; }")
-                                .arg(background.name()));
+        bar_->setFont(theme::font(theme::lato, 16, weight));
+        bar_->setStyleSheet(
+            QStringLiteral(
+                "QLabel#transientNotice { background: %1; color: white; padding: 14px 24px; }")
+                .arg(background.name()));
         placeBar();
         bar_->show();
         bar_->raise();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -23,7 +24,7 @@ class Notices : public QObject {
     // The window the bar is drawn over. Notices shown before attach are only recorded.
     void attach(QWidget* window);
 
-    void show(const QString& text, const QColor& background);
+    void show(const QString& text, const QColor& background, QFont::Weight weight = QFont::Normal);
     void hide();
 
     bool isShowing() const { return showing_; }
