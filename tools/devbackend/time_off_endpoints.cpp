@@ -102,13 +102,14 @@ void readRequestForm(FieldReader& read, TimeOffRecord& record) {
     record.priority =
         static_cast<int>(read.requiredInteger(QStringLiteral("priority")).value_or(0));
     record.supervisorId = read.optionalText(QStringLiteral("supervisorId"));
-    read.optionalText(QStringLiteral("supervisorName"));
     record.reason = read.optionalText(QStringLiteral("reason"));
     record.comment = read.optionalText(QStringLiteral("comment"));
+    // Only type-checked: the backend decides the supervisor's name and the status itself.
+    read.optionalText(QStringLiteral("supervisorName"));
     read.optionalInteger(QStringLiteral("status"));
-    read.optionalText(QStringLiteral("fullName"));
-    read.optionalText(QStringLiteral("createdBy"));
-    read.optionalText(QStringLiteral("createdByName"));
+    record.fullName = read.optionalText(QStringLiteral("fullName"));
+    record.createdBy = read.optionalText(QStringLiteral("createdBy"));
+    record.createdByName = read.optionalText(QStringLiteral("createdByName"));
 }
 
 // Why the backend refuses the request's contents, if it does.
@@ -159,8 +160,9 @@ std::optional<QString> completeRecord(const QSqlDatabase& db, const QJsonObject&
     if (record.comment.isNull()) {
         record.comment = QStringLiteral("");
     }
-    const QString fullName = body.value(QStringLiteral("fullName")).toString();
-    record.fullName = fullName.isEmpty() ? employee->fullName() : fullName;
+    if (record.fullName.isEmpty()) {
+        record.fullName = employee->fullName();
+    }
     record.aliasName = employee->aliasName;
     record.avatar = employee->avatar;
     record.totalDays = calendarDays(record.startDate, record.endDate);
@@ -184,10 +186,12 @@ QHttpServerResponse addRequest(const QSqlDatabase& db, const QHttpServerRequest&
     }
     const QDateTime now = DateTexts::wallClockNow();
     record.status = kRequested;
-    const QString createdBy = body.object.value(QStringLiteral("createdBy")).toString();
-    const QString createdByName = body.object.value(QStringLiteral("createdByName")).toString();
-    record.createdBy = createdBy.isEmpty() ? record.userId : createdBy;
-    record.createdByName = createdByName.isEmpty() ? record.fullName : createdByName;
+    if (record.createdBy.isEmpty()) {
+        record.createdBy = record.userId;
+    }
+    if (record.createdByName.isEmpty()) {
+        record.createdByName = record.fullName;
+    }
     record.createdDate = now;
     record.requestedDate = now;
     const qint64 id = insertTimeOffRecord(db, record);
