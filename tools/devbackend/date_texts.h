@@ -5,7 +5,7 @@
 #include <optional>
 
 // The backend keeps local wall-clock times to the second, as the kiosks send them. In memory they
-// are QDateTime values in UTC spec, so differences never cross a daylight-saving change.
+// are QDateTime values marked as UTC, so differences never cross a daylight-saving change.
 namespace DateTexts {
 
 // An ISO 8601 date or date-time; one with a zone designator is converted to local time.

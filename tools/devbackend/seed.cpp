@@ -1,6 +1,7 @@
 #include "seed.h"
 
 #include <QJsonObject>
+#include <iterator>
 
 #include "employees.h"
 #include "sql.h"
