@@ -1,0 +1,59 @@
+#include "route_table.h"
+
+#include <QElapsedTimer>
+
+#include "replies.h"
+#include "sql.h"
+
+RouteTable::RouteTable(QHttpServer& server, AccessCheck access, RequestLog& log)
+    : server_(server), access_(std::move(access)), log_(log) {
+    server_.setMissingHandler(
+        [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+            refusal(HttpStatus::NotFound, QStringLiteral("No such endpoint."))
+                .write(std::move(responder));
+            log_.record(request, static_cast<int>(HttpStatus::NotFound), 0);
+        });
+}
+
+void RouteTable::add(const QString& path, QHttpServerRequest::Method method, Access access,
+                     RouteHandler handler) {
+    server_.route(path, [this, method, access,
+                         handler = std::move(handler)](const QHttpServerRequest& request) {
+        return serve(request, method, access, handler);
+    });
+}
+
+void RouteTable::addFolder(const QString& prefix, QHttpServerRequest::Method method, Access access,
+                           RouteHandler handler) {
+    server_.route(prefix + QStringLiteral("<arg>"),
+                  [this, method, access, handler = std::move(handler)](
+                      const QString&, const QHttpServerRequest& request) {
+                      return serve(request, method, access, handler);
+                  });
+}
+
+QHttpServerResponse RouteTable::serve(const QHttpServerRequest& request,
+                                      QHttpServerRequest::Method method, Access access,
+                                      const RouteHandler& handler) {
+    QElapsedTimer timer;
+    timer.start();
+    QHttpServerResponse response = [&] {
+        if (request.method() != method) {
+            return refusal(HttpStatus::MethodNotAllowed,
+                           QStringLiteral("This endpoint does not accept that method."));
+        }
+        if (access == Access::Bearer && !access_.allows(request)) {
+            return refusal(HttpStatus::Unauthorized,
+                           QStringLiteral("A valid bearer token is required."));
+        }
+        try {
+            return handler(request);
+        } catch (const DatabaseError& error) {
+            log_.note(QStringLiteral("database error: ") + QString::fromStdString(error.what()));
+            return refusal(HttpStatus::InternalServerError,
+                           QStringLiteral("The server could not complete the request."));
+        }
+    }();
+    log_.record(request, static_cast<int>(response.statusCode()), timer.nsecsElapsed());
+    return response;
+}
