@@ -103,6 +103,8 @@ HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), con
     page->addLayout(body, 1);
 
     _debounceTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the end of typing is 500 ms after the last key.
+    _debounceTimer.setTimerType(Qt::PreciseTimer);
     _debounceTimer.setInterval(context_.durations().cardDebounce);
     connect(&_debounceTimer, &QTimer::timeout, this, [this] {
         if (!isMounted()) {
