@@ -1,0 +1,128 @@
+#include "platform/qt_location_source.h"
+
+#include <QCoroSignal>
+#include <QFile>
+#include <QGeoPositionInfoSource>
+#include <QNmeaPositionInfoSource>
+
+#include "utils/log_categories.h"
+
+namespace {
+
+// Collects the one answer of a position request: a fix or an error, whichever comes first.
+class FixRequest : public QObject {
+    Q_OBJECT
+
+  public:
+    explicit FixRequest(QGeoPositionInfoSource& source) {
+        connect(&source, &QGeoPositionInfoSource::positionUpdated, this,
+                [this](const QGeoPositionInfo& info) {
+                    finish(info, QGeoPositionInfoSource::NoError);
+                });
+        connect(&source, &QGeoPositionInfoSource::errorOccurred, this,
+                [this](QGeoPositionInfoSource::Error error) { finish({}, error); });
+    }
+
+    bool done = false;
+    QGeoPositionInfo info;
+    QGeoPositionInfoSource::Error error = QGeoPositionInfoSource::NoError;
+
+  signals:
+    void finished();
+
+  private:
+    void finish(const QGeoPositionInfo& answer, QGeoPositionInfoSource::Error failure) {
+        if (done) {
+            return;
+        }
+        done = true;
+        info = answer;
+        error = failure;
+        emit finished();
+    }
+};
+
+// A source reports no methods while the service is switched off or cannot be reached. (Its
+// error() says nothing before a request: a fresh NMEA source already reports UnknownSourceError.)
+bool isUsable(const QGeoPositionInfoSource* source) {
+    return source &&
+           source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
+}
+
+}  // namespace
+
+QtLocationSource::QtLocationSource(QString nmeaFile, std::chrono::milliseconds fixTimeLimit)
+    : nmeaFile_(std::move(nmeaFile)), fixTimeLimit_(fixTimeLimit) {}
+
+std::unique_ptr<QGeoPositionInfoSource> QtLocationSource::createSource() const {
+    if (nmeaFile_.isEmpty()) {
+        std::unique_ptr<QGeoPositionInfoSource> source(
+            QGeoPositionInfoSource::createDefaultSource(nullptr));
+        if (!source) {
+            qCDebug(lcLocation) << "No position source on this machine";
+            return nullptr;
+        }
+        source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
+        return source;
+    }
+    auto source =
+        std::make_unique<QNmeaPositionInfoSource>(QNmeaPositionInfoSource::SimulationMode);
+    auto* file = new QFile(nmeaFile_, source.get());
+    if (!file->open(QIODevice::ReadOnly)) {
+        qCWarning(lcLocation) << "The NMEA replay file cannot be read:" << nmeaFile_;
+        return nullptr;
+    }
+    source->setDevice(file);
+    return source;
+}
+
+QCoro::Task<bool> QtLocationSource::isServiceEnabled() {
+    const auto source = createSource();
+    co_return isUsable(source.get());
+}
+
+QCoro::Task<LocationSource::Permission> QtLocationSource::checkPermission() {
+    co_return Permission::Usable;
+}
+
+QCoro::Task<LocationSource::Permission> QtLocationSource::requestPermission() {
+    co_return Permission::Usable;
+}
+
+QCoro::Task<std::optional<QGeoCoordinate>> QtLocationSource::currentPosition() {
+    const auto source = createSource();
+    // Some sources crash when asked for a fix after they failed to start.
+    if (!isUsable(source.get())) {
+        qCDebug(lcLocation) << "No usable position source";
+        co_return std::nullopt;
+    }
+    FixRequest request(*source);
+    source->requestUpdate(static_cast<int>(fixTimeLimit_.count()));
+    if (!request.done) {
+        // The source keeps its own limit; this one only guards against a source that never answers.
+        co_await qCoro(&request, &FixRequest::finished, fixTimeLimit_ + std::chrono::seconds(1));
+    }
+    if (!request.done || request.error == QGeoPositionInfoSource::UpdateTimeoutError) {
+        qCDebug(lcLocation) << "No position fix within" << fixTimeLimit_.count() << "ms";
+        co_return std::nullopt;
+    }
+    switch (request.error) {
+        case QGeoPositionInfoSource::NoError:
+            break;
+        case QGeoPositionInfoSource::AccessError:
+        case QGeoPositionInfoSource::ClosedError:
+            // Access refused or the service switched off meanwhile: the same as being told so.
+            qCDebug(lcLocation) << "The position source refused a fix:" << request.error;
+            co_return std::nullopt;
+        default:
+            throw LocationError("The position source failed");
+    }
+    const QGeoCoordinate coordinate = request.info.coordinate();
+    if (!coordinate.isValid()) {
+        qCDebug(lcLocation) << "The position source gave no valid coordinate";
+        co_return std::nullopt;
+    }
+    co_return coordinate;
+}
+
+#include "qt_location_source.moc"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <chrono>
+#include <memory>
+
+#include "platform/location_source.h"
+
+class QGeoPositionInfoSource;
+
+// The location service through Qt Positioning: the platform's default source, or the replay of
+// an NMEA file when one is named (for machines without a receiver, demonstrations and tests).
+class QtLocationSource final : public LocationSource {
+  public:
+    static constexpr std::chrono::milliseconds defaultFixTimeLimit{10'000};
+
+    explicit QtLocationSource(QString nmeaFile = {},
+                              std::chrono::milliseconds fixTimeLimit = defaultFixTimeLimit);
+
+    // On when a source can be made and offers at least one positioning method.
+    QCoro::Task<bool> isServiceEnabled() override;
+    // Qt 6.4 has no permission interface: the answer cannot be determined, which counts as
+    // usable. A refusal by the platform shows up as a failed fix instead.
+    QCoro::Task<Permission> checkPermission() override;
+    QCoro::Task<Permission> requestPermission() override;
+    // Nothing after the time limit, and when the platform refuses access or has the service
+    // switched off; throws LocationError when the source fails otherwise.
+    QCoro::Task<std::optional<QGeoCoordinate>> currentPosition() override;
+
+  private:
+    // A fresh source for each call, so lookups in flight at the same time never share one.
+    std::unique_ptr<QGeoPositionInfoSource> createSource() const;
+
+    QString nmeaFile_;
+    std::chrono::milliseconds fixTimeLimit_;
+};

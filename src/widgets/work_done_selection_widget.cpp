@@ -1,0 +1,306 @@
+#include "widgets/work_done_selection_widget.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/theme.h"
+#include "services/site_lookup.h"
+#include "utils/log_categories.h"
+#include "widgets/common/icons.h"
+#include "widgets/common/shadow_card.h"
+
+namespace {
+
+const QString fallbackYard = QStringLiteral("VIVIDERE");
+constexpr int pillSpacing = 10;
+constexpr int cardPadding = 20;
+
+// Lays its items out left to right and wraps them onto new rows.
+class FlowLayout : public QLayout {
+  public:
+    explicit FlowLayout(int spacing) : spacing_(spacing) { setContentsMargins(0, 0, 0, 0); }
+    ~FlowLayout() override {
+        while (QLayoutItem* item = takeAt(0)) {
+            delete item;
+        }
+    }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return static_cast<int>(items_.size()); }
+    QLayoutItem* itemAt(int index) const override { return items_.value(index); }
+    QLayoutItem* takeAt(int index) override {
+        return index >= 0 && index < items_.size() ? items_.takeAt(index) : nullptr;
+    }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSize() const override {
+        QSize size;
+        for (const QLayoutItem* item : items_) {
+            size = size.expandedTo(item->minimumSize());
+        }
+        return size;
+    }
+    void setGeometry(const QRect& rect) override {
+        QLayout::setGeometry(rect);
+        arrange(rect, true);
+    }
+
+  private:
+    // The height the items take at the rect's width; places them when place is set.
+    int arrange(const QRect& rect, bool place) const {
+        int x = rect.x();
+        int y = rect.y();
+        int rowHeight = 0;
+        for (QLayoutItem* item : items_) {
+            const QSize size = item->sizeHint();
+            if (x > rect.x() && x + size.width() > rect.right() + 1) {
+                x = rect.x();
+                y += rowHeight + spacing_;
+                rowHeight = 0;
+            }
+            if (place) {
+                item->setGeometry(QRect(QPoint(x, y), size));
+            }
+            x += size.width() + spacing_;
+            rowHeight = std::max(rowHeight, size.height());
+        }
+        return y + rowHeight - rect.y();
+    }
+
+    QList<QLayoutItem*> items_;
+    int spacing_;
+};
+
+// One item as a lozenge. It shows the selection it is given and never changes it by itself.
+class WorkDonePill : public QAbstractButton {
+  public:
+    WorkDonePill(const QString& label, bool isSelected) {
+        setText(label);
+        setCheckable(true);
+        setChecked(isSelected);
+        setFont(theme::font(theme::lato, 16, QFont::DemiBold));
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        const int content = (isChecked() ? tickSize : 0) + gap + metrics.horizontalAdvance(text());
+        return {content + 2 * paddingX, metrics.height() + 2 * paddingY};
+    }
+
+  protected:
+    // A tap only reports itself; the selection comes back from the clock screen.
+    void nextCheckState() override {}
+
+    void paintEvent(QPaintEvent*) override {
+        static const QColor selectedGround(0xC8, 0xE6, 0xC9);
+        static const QColor selectedBorder(0x4C, 0xAF, 0x50);
+        static const QColor selectedInk(0x1B, 0x5E, 0x20);
+        static const QColor plainGround(0xF5, 0xF5, 0xF5);
+        static const QColor plainBorder(0xE0, 0xE0, 0xE0);
+        static const QColor plainInk(0x42, 0x42, 0x42);
+        const bool selected = isChecked();
+
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(selected ? selectedBorder : plainBorder, 1));
+        painter.setBrush(selected ? selectedGround : plainGround);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+
+        qreal x = paddingX;
+        if (selected) {
+            icons::paintCheckMark(painter,
+                                  QRectF(x, (height() - tickSize) / 2.0, tickSize, tickSize),
+                                  selectedBorder);
+            x += tickSize;
+        }
+        x += gap;
+        painter.setPen(selected ? selectedInk : plainInk);
+        painter.setFont(font());
+        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft,
+                         text());
+    }
+
+  private:
+    static constexpr int paddingX = 16;
+    static constexpr int paddingY = 10;
+    static constexpr int tickSize = 18;
+    static constexpr int gap = 8;
+    static constexpr qreal radius = 20;
+};
+
+QLabel* blackLabel(const QString& text, int size) {
+    auto* label = new QLabel(text);
+    label->setFont(theme::font(theme::lato, size, QFont::DemiBold));
+    label->setStyleSheet(QStringLiteral("color: black;"));
+    return label;
+}
+
+QWidget* divider() {
+    auto* line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    line->setPalette(palette);
+    return line;
+}
+
+}  // namespace
+
+WorkDoneSelectionWidget::WorkDoneSelectionWidget(LocationSource* location, QWidget* parent)
+    : QWidget(parent)
+    , _yard(fallbackYard)
+    , card_(new ShadowCard(12, {QColor(0, 0, 0, 40), QPointF(0, 1), 4}))
+    , title_(blackLabel(QStringLiteral("What did you work on?"), 24))
+    , scroll_(new QScrollArea) {
+    setObjectName(QStringLiteral("workDoneSelection"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+
+    card_->setPadding(cardPadding);
+    card_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    auto* cardLayout = new QVBoxLayout(card_);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSpacing(20);
+    cardLayout->addWidget(title_);
+    cardLayout->addWidget(scroll_);
+
+    // The card grows with its contents up to the height of the tab, then its column scrolls.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(card_, 1);
+    column->addStretch(0);
+
+    offered_ = _getFilteredOptions();
+    showOffer();
+    if (location) {
+        lookUpYard(location);
+    }
+}
+
+QCoro::Task<> WorkDoneSelectionWidget::lookUpYard(LocationSource* location) {
+    QPointer<WorkDoneSelectionWidget> self(this);
+    QString site;
+    try {
+        site = co_await getCurrentLocation(location, this);
+    } catch (const std::exception& error) {
+        qCDebug(lcLocation) << "Work-done yard lookup failed:" << error.what();
+        co_return;
+    }
+    if (!self) {
+        co_return;
+    }
+    _yard = site;
+    showOffer();
+}
+
+bool WorkDoneSelectionWidget::_isPieceWork() const {
+    return isPieceWorkShift(currentShiftType_, recordShiftType_);
+}
+
+QList<WorkDoneOption> WorkDoneSelectionWidget::_getFilteredOptions() const {
+    return workDoneOffer(_yard, _isPieceWork());
+}
+
+void WorkDoneSelectionWidget::setClockIn(bool isClockIn) {
+    if (isClockIn_ != isClockIn) {
+        isClockIn_ = isClockIn;
+        scroll_->setVisible(!isClockIn_);
+        fitCardHeight();
+    }
+}
+
+void WorkDoneSelectionWidget::setRecordShiftType(const QString& shiftType) {
+    if (recordShiftType_ != shiftType) {
+        recordShiftType_ = shiftType;
+        showOffer();
+    }
+}
+
+void WorkDoneSelectionWidget::setCurrentShiftType(const QString& currentShiftType) {
+    if (currentShiftType_ != currentShiftType) {
+        currentShiftType_ = currentShiftType;
+        showOffer();
+    }
+}
+
+void WorkDoneSelectionWidget::setSelectedItems(const QStringList& selectedItems) {
+    if (selectedItems_ != selectedItems) {
+        selectedItems_ = selectedItems;
+        showSelection();
+    }
+}
+
+// Builds the groups afresh only when the offer itself changed.
+void WorkDoneSelectionWidget::showOffer() {
+    const QList<WorkDoneOption> offer = _getFilteredOptions();
+    if (groups_ && offer == offered_) {
+        return;
+    }
+    offered_ = offer;
+    pills_.clear();
+    groups_ = new QWidget;
+    auto* groupsLayout = new QVBoxLayout(groups_);
+    groupsLayout->setContentsMargins(0, 0, 0, 0);
+    groupsLayout->setSpacing(0);
+    for (const WorkDoneOption& group : offered_) {
+        groupsLayout->addWidget(blackLabel(group.option, 14));
+        groupsLayout->addSpacing(pillSpacing);
+        auto* pills = new FlowLayout(pillSpacing);
+        for (const QString& item : group.subOptions) {
+            auto* pill = new WorkDonePill(item, selectedItems_.contains(item));
+            connect(pill, &QAbstractButton::clicked, this, [this, item] { tapItem(item); });
+            pills->addWidget(pill);
+            pills_.append(pill);
+        }
+        groupsLayout->addLayout(pills);
+        groupsLayout->addSpacing(16);
+        groupsLayout->addWidget(divider());
+        groupsLayout->addSpacing(16);
+    }
+    groupsLayout->addStretch();
+    scroll_->setWidget(groups_);  // deletes the previous groups
+    groups_->setAutoFillBackground(false);
+    fitCardHeight();
+}
+
+void WorkDoneSelectionWidget::showSelection() {
+    for (QAbstractButton* pill : std::as_const(pills_)) {
+        const bool selected = selectedItems_.contains(pill->text());
+        if (pill->isChecked() != selected) {
+            pill->setChecked(selected);
+            pill->updateGeometry();
+        }
+    }
+    fitCardHeight();
+}
+
+void WorkDoneSelectionWidget::tapItem(const QString& item) {
+    emit selectionChanged(toggledWorkDone(selectedItems_, item));
+}
+
+void WorkDoneSelectionWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitCardHeight();
+}
+
+void WorkDoneSelectionWidget::fitCardHeight() {
+    const QMargins margins = card_->contentsMargins();
+    int height = margins.top() + margins.bottom() + title_->sizeHint().height();
+    if (!isClockIn_ && groups_) {
+        const int innerWidth = width() - margins.left() - margins.right();
+        height += card_->layout()->spacing() + groups_->heightForWidth(innerWidth);
+    }
+    card_->setMaximumHeight(height);
+}

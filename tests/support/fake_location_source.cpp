@@ -1,0 +1,28 @@
+#include "fake_location_source.h"
+
+#include <QCoroTimer>
+
+QCoro::Task<bool> FakeLocationSource::isServiceEnabled() {
+    co_return serviceEnabled;
+}
+
+QCoro::Task<LocationSource::Permission> FakeLocationSource::checkPermission() {
+    co_return permission;
+}
+
+QCoro::Task<LocationSource::Permission> FakeLocationSource::requestPermission() {
+    ++permissionRequests;
+    permission = requestAnswer;
+    co_return permission;
+}
+
+QCoro::Task<std::optional<QGeoCoordinate>> FakeLocationSource::currentPosition() {
+    ++fixRequests;
+    if (fixDelay.count() > 0) {
+        co_await QCoro::sleepFor(fixDelay);
+    }
+    if (failFix) {
+        throw LocationError("The fake position source failed");
+    }
+    co_return position;
+}
