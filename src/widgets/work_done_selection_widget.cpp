@@ -13,6 +13,7 @@
 #include "utils/log_categories.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/thin_scroll_area.h"
 
 namespace {
 
@@ -100,7 +101,19 @@ class WorkDonePill : public QAbstractButton {
     // A tap only reports itself; the selection comes back from the clock screen.
     void nextCheckState() override {}
 
+    void checkStateSet() override { picture_ = QPixmap(); }
+    void resizeEvent(QResizeEvent*) override { picture_ = QPixmap(); }
+
     void paintEvent(QPaintEvent*) override {
+        if (picture_.isNull()) {
+            picture_ = render();
+        }
+        QPainter(this).drawPixmap(0, 0, picture_);
+    }
+
+  private:
+    // Drawn once per size and selection: antialiased outlines are dear, and a view holds dozens.
+    QPixmap render() const {
         static const QColor selectedGround(0xC8, 0xE6, 0xC9);
         static const QColor selectedBorder(0x4C, 0xAF, 0x50);
         static const QColor selectedInk(0x1B, 0x5E, 0x20);
@@ -109,7 +122,11 @@ class WorkDonePill : public QAbstractButton {
         static const QColor plainInk(0x42, 0x42, 0x42);
         const bool selected = isChecked();
 
-        QPainter painter(this);
+        const qreal ratio = devicePixelRatioF();
+        QPixmap picture(size() * ratio);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(selected ? selectedBorder : plainBorder, 1));
         painter.setBrush(selected ? selectedGround : plainGround);
@@ -127,14 +144,16 @@ class WorkDonePill : public QAbstractButton {
         painter.setFont(font());
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft,
                          text());
+        return picture;
     }
 
-  private:
     static constexpr int paddingX = 16;
     static constexpr int paddingY = 10;
     static constexpr int tickSize = 18;
     static constexpr int gap = 8;
     static constexpr qreal radius = 20;
+
+    QPixmap picture_;
 };
 
 QLabel* blackLabel(const QString& text, int size) {
@@ -144,15 +163,16 @@ QLabel* blackLabel(const QString& text, int size) {
     return label;
 }
 
-QWidget* divider() {
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    line->setPalette(palette);
-    return line;
-}
+// A hairline between groups, painted so no style sheet around the view can hide it.
+class Divider : public QWidget {
+  public:
+    Divider() { setFixedHeight(1); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
+    }
+};
 
 }  // namespace
 
@@ -161,12 +181,8 @@ WorkDoneSelectionWidget::WorkDoneSelectionWidget(LocationSource* location, QWidg
     , _yard(fallbackYard)
     , card_(new ShadowCard(12, {QColor(0, 0, 0, 40), QPointF(0, 1), 4}))
     , title_(blackLabel(QStringLiteral("What did you work on?"), 24))
-    , scroll_(new QScrollArea) {
+    , scroll_(thinScrollArea()) {
     setObjectName(QStringLiteral("workDoneSelection"));
-    scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setWidgetResizable(true);
-    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->viewport()->setAutoFillBackground(false);
 
     card_->setPadding(cardPadding);
     card_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -182,7 +198,6 @@ WorkDoneSelectionWidget::WorkDoneSelectionWidget(LocationSource* location, QWidg
     column->addWidget(card_, 1);
     column->addStretch(0);
 
-    offered_ = _getFilteredOptions();
     showOffer();
     if (location) {
         lookUpYard(location);
@@ -266,7 +281,7 @@ void WorkDoneSelectionWidget::showOffer() {
         }
         groupsLayout->addLayout(pills);
         groupsLayout->addSpacing(16);
-        groupsLayout->addWidget(divider());
+        groupsLayout->addWidget(new Divider);
         groupsLayout->addSpacing(16);
     }
     groupsLayout->addStretch();

@@ -33,7 +33,6 @@ class WorkDoneSelectionWidget : public QWidget {
     void setSelectedItems(const QStringList& selectedItems);
 
     QString yard() const { return _yard; }
-    QList<WorkDoneOption> offeredOptions() const { return offered_; }
 
   signals:
     // The whole selection after a tap, in the order of the taps.

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     Gallery gallery(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("gallery"));
     addSharedViewShots(gallery);
     addHomePageShots(gallery);
+    addClockPartShots(gallery);
     std::printf("%d pictures written\n", gallery.count());
     return gallery.count() > 0 ? 0 : 1;
 }

@@ -63,8 +63,30 @@ void ShadowCard::paintEvent(QPaintEvent*) {
     if (background_.isNull() || background_.deviceIndependentSize() != QSizeF(size())) {
         background_ = renderBackground();
     }
+    if (background_.isNull()) {
+        return;
+    }
+    // Only the bands with the shadow and the rounded corners come from the picture: blending a
+    // picture the size of the card costs more than the rest of a redraw.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    const qreal ratio = background_.devicePixelRatio();
+    const int corner = static_cast<int>(std::ceil(radius_));
+    const QRect box = boxRect().toRect();
+    const QRect inner = box.adjusted(corner, corner, -corner, -corner);
+    const QList<QRect> bands = {
+        QRect(0, 0, width(), inner.top()),
+        QRect(0, inner.bottom() + 1, width(), height() - inner.bottom() - 1),
+        QRect(0, inner.top(), inner.left(), inner.height()),
+        QRect(inner.right() + 1, inner.top(), width() - inner.right() - 1, inner.height()),
+    };
+    for (const QRect& band : bands) {
+        if (!band.isEmpty()) {
+            painter.drawPixmap(
+                band, background_,
+                QRectF(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio));
+        }
+    }
+    painter.fillRect(inner, Qt::white);
 }
 
 QPixmap ShadowCard::renderBackground() const {

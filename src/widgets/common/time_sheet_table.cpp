@@ -1,0 +1,376 @@
+#include "widgets/common/time_sheet_table.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStaticText>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "app/theme.h"
+#include "widgets/common/shadow_card.h"
+#include "widgets/common/thin_scroll_area.h"
+
+namespace {
+
+const QString noValue = QStringLiteral("-");
+
+struct Column {
+    QString heading;
+    int share;
+};
+
+const std::array<Column, 7> columns = {{
+    {QStringLiteral("Start Time"), 2},
+    {QStringLiteral("End Time"), 2},
+    {QStringLiteral("Hours"), 1},
+    {QStringLiteral("Punch Type"), 1},
+    {QStringLiteral("Work Done"), 3},
+    {QStringLiteral("Location"), 2},
+    {QStringLiteral("Device"), 1},
+}};
+
+constexpr int horizontalMargin = 24;
+constexpr int columnSpacing = 12;
+constexpr int headingHeight = 56;
+constexpr int rowHeight = 48;
+
+const QColor headingColor(0x61, 0x61, 0x61);
+const QColor cellColor(0x42, 0x42, 0x42);
+const QColor hoursColor(0x19, 0x76, 0xD2);
+const QColor locationGround(0xF5, 0xF5, 0xF5);
+const QColor dividerColor(0, 0, 0, 31);
+const QColor emptyIconColor(0xBD, 0xBD, 0xBD);
+const QColor emptyTextColor(0x75, 0x75, 0x75);
+
+std::optional<QDateTime> parseDateTime(const QJsonValue& value) {
+    if (!value.isString()) {
+        return std::nullopt;
+    }
+    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    if (!parsed.isValid()) {
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+QString workDoneText(const QJsonValue& workDone) {
+    if (workDone.isString() && !workDone.toString().isEmpty()) {
+        return workDone.toString();
+    }
+    QStringList labels;
+    for (const QJsonValue& item : workDone.toArray()) {
+        const QJsonObject entry = item.toObject();
+        // An item without a value still counts; only an empty value drops it.
+        if (entry.value(QStringLiteral("value")) == QJsonValue(QString())) {
+            continue;
+        }
+        const QString label = entry.value(QStringLiteral("label")).toString();
+        if (!label.isEmpty()) {
+            labels.append(label);
+        }
+    }
+    return labels.isEmpty() ? noValue : labels.join(QStringLiteral(", "));
+}
+
+QString textOr(const QJsonValue& value, const QString& fallback) {
+    return value.isString() ? value.toString() : fallback;
+}
+
+QPixmap clockIcon(int size, const QColor& color) {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal s = size;
+    painter.setPen(QPen(color, s * 0.085, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawEllipse(QRectF(s * 0.125, s * 0.125, s * 0.75, s * 0.75));
+    QPainterPath hands;
+    hands.moveTo(s * 0.5, s * 0.29);
+    hands.lineTo(s * 0.5, s * 0.52);
+    hands.lineTo(s * 0.66, s * 0.62);
+    painter.drawPath(hands);
+    return pixmap;
+}
+
+}  // namespace
+
+// The headings and the rows, painted: a row is a few texts and two rounded boxes. The texts are
+// laid out once per change of rows or width, never on a paint.
+class TimeSheetRowsView : public QWidget {
+  public:
+    explicit TimeSheetRowsView(QWidget* parent = nullptr)
+        : QWidget(parent)
+        , headingFont_(theme::font(theme::lato, 14, QFont::Bold))
+        , cellFont_(theme::font(theme::lato, 13, QFont::DemiBold))
+        , hoursFont_(theme::font(theme::lato, 13, QFont::Bold))
+        , chipFont_(theme::font(theme::lato, 12, QFont::Bold))
+        , boxFont_(theme::font(theme::lato, 12, QFont::DemiBold)) {}
+
+    void setRows(QList<TimeSheetCells> rows) {
+        cells_ = std::move(rows);
+        setFixedHeight(headingHeight + rowHeight * static_cast<int>(cells_.size()));
+        layOutTexts();
+        update();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent*) override { layOutTexts(); }
+
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(headingFont_);
+        painter.setPen(headingColor);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            drawCentred(painter, headings_[c], left_[c], 0, headingHeight);
+        }
+        const int first = std::max(0, (event->rect().top() - headingHeight) / rowHeight);
+        const int last = std::min(static_cast<int>(rows_.size()) - 1,
+                                  (event->rect().bottom() - headingHeight) / rowHeight);
+        for (int r = first; r <= last; ++r) {
+            paintRow(painter, rows_[r], headingHeight + r * rowHeight);
+        }
+    }
+
+  private:
+    struct BoxLook {
+        int paddingX;
+        int paddingY;
+        qreal radius;
+    };
+    static constexpr BoxLook chipLook{8, 5, 16};
+    static constexpr BoxLook locationLook{8, 4, 8};
+
+    // The chip and the location box are pictures: antialiased rounded shapes are the dearest
+    // part of a row to paint.
+    struct LaidOutRow {
+        QStaticText startTime;
+        QStaticText endTime;
+        QStaticText hours;
+        QPixmap punchType;
+        QStaticText workDone;
+        QPixmap location;
+        QStaticText device;
+    };
+
+    // Headings, dates and hours may take a second line; the other texts are cut with an ellipsis.
+    static QStaticText wrapped(const QString& text, const QFont& font, int width) {
+        QStaticText result(text);
+        result.setTextFormat(Qt::PlainText);
+        result.setTextWidth(width);
+        result.prepare(QTransform(), font);
+        return result;
+    }
+
+    static QStaticText oneLine(const QString& text, const QFont& font, int width) {
+        QStaticText result(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+        result.setTextFormat(Qt::PlainText);
+        result.prepare(QTransform(), font);
+        return result;
+    }
+
+    static void drawCentred(QPainter& painter, const QStaticText& text, qreal left, qreal top,
+                            qreal height) {
+        painter.drawStaticText(QPointF(left, top + (height - text.size().height()) / 2), text);
+    }
+
+    void layOutTexts() {
+        int shareTotal = 0;
+        for (const Column& column : columns) {
+            shareTotal += column.share;
+        }
+        const int available = std::max(0, width() - 2 * horizontalMargin -
+                                              columnSpacing * static_cast<int>(columns.size() - 1));
+        int x = horizontalMargin;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            left_[c] = x;
+            width_[c] = available * columns[c].share / shareTotal;
+            x += width_[c] + columnSpacing;
+            headings_[c] = wrapped(columns[c].heading, headingFont_, width_[c]);
+        }
+        rows_.clear();
+        rows_.reserve(cells_.size());
+        for (const TimeSheetCells& cells : cells_) {
+            QColor chipGround = cells.punchTypeColor;
+            chipGround.setAlpha(30);
+            rows_.append({
+                wrapped(cells.startTime, cellFont_, width_[0]),
+                wrapped(cells.endTime, cellFont_, width_[1]),
+                wrapped(cells.hours, hoursFont_, width_[2]),
+                boxed(cells.punchType, chipFont_, chipLook, width_[3], chipGround,
+                      cells.punchTypeColor),
+                oneLine(cells.workDone, cellFont_, width_[4]),
+                boxed(cells.location, boxFont_, locationLook, width_[5], locationGround, cellColor),
+                oneLine(cells.device, cellFont_, width_[6]),
+            });
+        }
+    }
+
+    void paintRow(QPainter& painter, const LaidOutRow& row, int top) const {
+        painter.setPen(dividerColor);
+        painter.drawLine(0, top, width(), top);
+
+        painter.setFont(cellFont_);
+        painter.setPen(cellColor);
+        drawCentred(painter, row.startTime, left_[0], top, rowHeight);
+        drawCentred(painter, row.endTime, left_[1], top, rowHeight);
+        drawCentred(painter, row.workDone, left_[4], top, rowHeight);
+        drawCentred(painter, row.device, left_[6], top, rowHeight);
+
+        painter.setFont(hoursFont_);
+        painter.setPen(hoursColor);
+        drawCentred(painter, row.hours, left_[2], top, rowHeight);
+
+        drawBoxed(painter, row.punchType, left_[3], top);
+        drawBoxed(painter, row.location, left_[5], top);
+    }
+
+    static void drawBoxed(QPainter& painter, const QPixmap& box, int left, int top) {
+        const qreal boxHeight = box.height() / box.devicePixelRatio();
+        painter.drawPixmap(QPointF(left, top + (rowHeight - boxHeight) / 2), box);
+    }
+
+    // A text in a rounded box as wide as the text, cut to fit the column.
+    QPixmap boxed(const QString& text, const QFont& font, BoxLook look, int columnWidth,
+                  const QColor& ground, const QColor& ink) const {
+        const QStaticText shown = oneLine(text, font, columnWidth - 2 * look.paddingX);
+        const QSizeF size = shown.size() + QSizeF(2 * look.paddingX, 2 * look.paddingY);
+        const qreal ratio = devicePixelRatioF();
+        QPixmap box((size * ratio).toSize());
+        box.setDevicePixelRatio(ratio);
+        box.fill(Qt::transparent);
+        QPainter painter(&box);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ground);
+        painter.drawRoundedRect(QRectF(QPointF(0, 0), size), look.radius, look.radius);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawStaticText(QPointF(look.paddingX, look.paddingY), shown);
+        return box;
+    }
+
+    QFont headingFont_;
+    QFont cellFont_;
+    QFont hoursFont_;
+    QFont chipFont_;
+    QFont boxFont_;
+    QList<TimeSheetCells> cells_;
+    QList<LaidOutRow> rows_;
+    std::array<int, columns.size()> left_{};
+    std::array<int, columns.size()> width_{};
+    std::array<QStaticText, columns.size()> headings_;
+};
+
+TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
+    : QWidget(parent), pages_(new QStackedLayout(this)) {
+    pages_->setContentsMargins(0, 0, 0, 0);
+    emptyPage_ = new QWidget;
+    emptyPage_->setObjectName(QStringLiteral("timeSheetEmpty"));
+    auto* emptyColumn = new QVBoxLayout(emptyPage_);
+    emptyColumn->setSpacing(16);
+    auto* icon = new QLabel;
+    icon->setPixmap(clockIcon(64, emptyIconColor));
+    auto* emptyText = new QLabel(QStringLiteral("No timesheet data found"));
+    emptyText->setObjectName(QStringLiteral("timeSheetEmptyText"));
+    emptyText->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
+    emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(emptyTextColor.name()));
+    emptyColumn->addStretch();
+    emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch();
+
+    auto* card = new ShadowCard(12, {QColor(0, 0, 0, 12), QPointF(0, 4), 10});
+    card->setObjectName(QStringLiteral("timeSheetTable"));
+    rows_ = new TimeSheetRowsView;
+    QScrollArea* scroll = thinScrollArea();
+    scroll->setWidget(rows_);
+    // The box is the background; setWidget turns filling on.
+    rows_->setAutoFillBackground(false);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(scroll);
+    tablePage_ = card;
+
+    pages_->addWidget(emptyPage_);
+    pages_->addWidget(tablePage_);
+    setTimeSheetData(timeSheetData);
+}
+
+void TimeSheetTable::setTimeSheetData(const QJsonArray& timeSheetData) {
+    if (timeSheetData == timeSheetData_) {
+        return;
+    }
+    timeSheetData_ = timeSheetData;
+    QList<TimeSheetCells> cells;
+    cells.reserve(timeSheetData_.size());
+    for (const QJsonValue& row : timeSheetData_) {
+        cells.append(cellsOf(row.toObject()));
+    }
+    rows_->setRows(std::move(cells));
+    pages_->setCurrentWidget(timeSheetData_.isEmpty() ? emptyPage_ : tablePage_);
+}
+
+QString TimeSheetTable::formatDateTime(const QJsonValue& dateTime) {
+    if (!dateTime.isString()) {
+        return noValue;
+    }
+    const auto parsed = parseDateTime(dateTime);
+    if (!parsed) {
+        return dateTime.toString();
+    }
+    const QDateTime shown = parsed->timeSpec() == Qt::LocalTime ? *parsed : parsed->toUTC();
+    return shown.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+QString TimeSheetTable::calculateHoursWorked(const QJsonValue& startDateTime,
+                                             const QJsonValue& endDateTime) {
+    const auto start = parseDateTime(startDateTime);
+    const auto end = parseDateTime(endDateTime);
+    if (!start || !end) {
+        return {};
+    }
+    const qint64 minutes = start->msecsTo(*end) / 60'000;
+    const qint64 hours = minutes / 60;
+    return QStringLiteral("%1h %2m").arg(hours).arg(minutes - 60 * hours);
+}
+
+QColor TimeSheetTable::getPunchTypeColor(const QJsonValue& punchType) {
+    const QString type = punchType.toString().toLower();
+    if (type == QStringLiteral("in")) {
+        return {0x4C, 0xAF, 0x50};
+    }
+    if (type == QStringLiteral("out")) {
+        return {0xF4, 0x43, 0x36};
+    }
+    if (type == QStringLiteral("break")) {
+        return {0xFF, 0x98, 0x00};
+    }
+    return {0x9E, 0x9E, 0x9E};
+}
+
+TimeSheetCells TimeSheetTable::cellsOf(const QJsonObject& row) {
+    const QJsonValue start = row.value(QStringLiteral("startDateTime"));
+    const QJsonValue end = row.value(QStringLiteral("endDateTime"));
+    const QJsonValue punchType = row.value(QStringLiteral("punchType"));
+    return {
+        formatDateTime(start),
+        formatDateTime(end),
+        calculateHoursWorked(start, end),
+        textOr(punchType, noValue),
+        getPunchTypeColor(punchType),
+        workDoneText(row.value(QStringLiteral("workDone"))),
+        textOr(row.value(QStringLiteral("siteLocation")), QStringLiteral("Unknown")),
+        textOr(row.value(QStringLiteral("deviceName")), noValue),
+    };
+}

@@ -1,0 +1,102 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "fake_location_source.h"
+#include "gallery.h"
+#include "widgets/common/time_sheet_table.h"
+#include "widgets/work_done_selection_widget.h"
+
+namespace {
+
+// The white right-hand panel of the clock screen around a tab's view.
+std::unique_ptr<QWidget> panel(QWidget* view) {
+    auto frame = std::make_unique<QWidget>();
+    frame->setObjectName(QStringLiteral("panel"));
+    frame->setStyleSheet(QStringLiteral("QWidget#panel { background: white; }"));
+    auto* layout = new QVBoxLayout(frame.get());
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(view);
+    return frame;
+}
+
+struct YardShot {
+    QString name;
+    QGeoCoordinate position;
+    QStringList chosen;
+};
+
+QJsonArray timeSheetRows() {
+    return QJsonDocument::fromJson(R"([
+        {"startDateTime": "2025-03-03T07:00:00", "endDateTime": "2025-03-03T15:30:00",
+         "punchType": "out", "siteLocation": "VIVIDERE", "deviceName": "YARD-KIOSK-01",
+         "workDone": [{"label": "Grain - Bulk to Bag", "value": "Grain - Bulk to Bag"},
+                      {"label": "Shunter Operator", "value": "Shunter Operator"}]},
+        {"startDateTime": "2025-03-03T15:45:00", "endDateTime": "2025-03-03T16:15:00",
+         "punchType": "Break", "siteLocation": "VIVIDERE", "deviceName": "YARD-KIOSK-01",
+         "workDone": []},
+        {"startDateTime": "2025-03-02T22:00:00", "endDateTime": "2025-03-03T06:45:00",
+         "punchType": "IN", "siteLocation": "RIDERUR", "deviceName": "RIDERUR-GATE",
+         "workDone": [{"label": "Maintenance - Regular", "value": "Maintenance - Regular"},
+                      {"label": "Maintenance - Projects", "value": ""},
+                      {"label": "Top Pick / Reach Stacker", "value": "Top Pick / Reach Stacker"},
+                      {"label": "Grain - Bulk to Tote", "value": "Grain - Bulk to Tote"}]},
+        {"startDateTime": "2025-03-01T08:00:00", "endDateTime": "2025-03-01T06:30:00",
+         "punchType": "lunch", "deviceName": "DODE-1"},
+        {"startDateTime": "2025-03-04T06:58:12.345", "punchType": "in",
+         "siteLocation": "DODE", "deviceName": "DODE-1"}
+    ])")
+        .array();
+}
+
+}  // namespace
+
+void addClockPartShots(Gallery& gallery) {
+    const QList<YardShot> yards = {
+        {QStringLiteral("vividere"),
+         QGeoCoordinate(49.24848, -122.74733),
+         {QStringLiteral("Grain - Bulk to Bag"), QStringLiteral("Plastic - Totes"),
+          QStringLiteral("Pulp")}},
+        {QStringLiteral("riderur"),
+         QGeoCoordinate(49.16653, -122.95787),
+         {QStringLiteral("Malt"), QStringLiteral("Shuttle Wagon"), QStringLiteral("Bentonite")}},
+        {QStringLiteral("dode"),
+         QGeoCoordinate(49.19123, -122.93161),
+         {QStringLiteral("Grain - Bulk to Bulk"), QStringLiteral("Maintenance - Projects"),
+          QStringLiteral("Top Pick / Reach Stacker")}},
+    };
+    for (const YardShot& yard : yards) {
+        for (const bool withChoice : {false, true}) {
+            FakeLocationSource location;
+            location.position = yard.position;
+            auto* view = new WorkDoneSelectionWidget(&location);
+            view->setRecordShiftType(QStringLiteral("Hourly"));
+            if (withChoice) {
+                view->setSelectedItems(yard.chosen);
+            }
+            auto frame = panel(view);
+            gallery.shot(QStringLiteral("work-done-%1-%2")
+                             .arg(yard.name, withChoice ? QStringLiteral("three-chosen")
+                                                        : QStringLiteral("nothing-chosen")),
+                         *frame, {820, 640});
+        }
+    }
+    {
+        FakeLocationSource location;
+        location.position = yards.first().position;
+        auto* view = new WorkDoneSelectionWidget(&location);
+        view->setCurrentShiftType(QStringLiteral("Piece Work/Hourly"));
+        view->setSelectedItems({QStringLiteral("Grain - Bulk to Bag")});
+        auto frame = panel(view);
+        gallery.shot(QStringLiteral("work-done-piece-work"), *frame, {820, 640});
+    }
+    {
+        auto frame = panel(new TimeSheetTable(timeSheetRows()));
+        gallery.shot(QStringLiteral("time-sheet-rows"), *frame, {820, 480});
+    }
+    {
+        auto frame = panel(new TimeSheetTable);
+        gallery.shot(QStringLiteral("time-sheet-empty"), *frame, {820, 480});
+    }
+}
