@@ -1,11 +1,9 @@
 #include "widgets/common/time_sheet_table.h"
 
 #include <QDateTime>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QStaticText>
@@ -15,6 +13,7 @@
 #include <optional>
 
 #include "app/theme.h"
+#include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/thin_scroll_area.h"
 
@@ -82,24 +81,6 @@ QString workDoneText(const QJsonValue& workDone) {
 
 QString textOr(const QJsonValue& value, const QString& fallback) {
     return value.isString() ? value.toString() : fallback;
-}
-
-QPixmap clockIcon(int size, const QColor& color) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal s = size;
-    painter.setPen(QPen(color, s * 0.085, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawEllipse(QRectF(s * 0.125, s * 0.125, s * 0.75, s * 0.75));
-    QPainterPath hands;
-    hands.moveTo(s * 0.5, s * 0.29);
-    hands.lineTo(s * 0.5, s * 0.52);
-    hands.lineTo(s * 0.66, s * 0.62);
-    painter.drawPath(hands);
-    return pixmap;
 }
 
 }  // namespace
@@ -280,7 +261,7 @@ TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
     auto* emptyColumn = new QVBoxLayout(emptyPage_);
     emptyColumn->setSpacing(16);
     auto* icon = new QLabel;
-    icon->setPixmap(clockIcon(64, emptyIconColor));
+    icon->setPixmap(icons::clock(64, emptyIconColor));
     auto* emptyText = new QLabel(QStringLiteral("No timesheet data found"));
     emptyText->setObjectName(QStringLiteral("timeSheetEmptyText"));
     emptyText->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
