@@ -6,6 +6,18 @@
 
 #include "platform/camera.h"
 
+// Runs a camera step to its end and gives the text of its CameraException, or nothing when it
+// succeeded. (QCoro::waitFor never returns from a task that throws, so tests wait for this.)
+template <typename T>
+QCoro::Task<std::optional<QString>> cameraFailureOf(QCoro::Task<T> step) {
+    try {
+        co_await step;
+    } catch (const CameraException& error) {
+        co_return error.message();
+    }
+    co_return std::nullopt;
+}
+
 // A camera facility for tests. Listing, opening and taking a picture can each be held until the
 // test lets them go, or made to fail; it counts what the code under test did with it.
 class FakeCamera final : public QObject, public CameraFacility {
