@@ -72,7 +72,7 @@ QImage SimulatedCameraController::drawFrame(qint64 elapsedMs) {
 
     // Head and shoulders swaying gently around the middle.
     const qreal centreX = frameSize.width() / 2.0 + 60 * std::sin(seconds * 1.3);
-    const qreal headY = frameSize.height() * 0.40 + 8 * std::sin(seconds * 2.1);
+    const qreal headY = frameSize.height() * 0.47 + 8 * std::sin(seconds * 2.1);
     const QColor figure(0x37, 0x47, 0x4F);
     painter.setPen(Qt::NoPen);
     painter.setBrush(figure);
@@ -88,17 +88,19 @@ QImage SimulatedCameraController::drawFrame(qint64 elapsedMs) {
     painter.setBrush(Qt::NoBrush);
     painter.drawArc(QRectF(centreX - 35, headY + 10, 70, 45), 200 * 16, 140 * 16);
 
-    // The camera's name and a running clock in a corner show which way the picture faces.
+    // The camera's name and a running clock, at the top where the round view still shows them;
+    // the words also tell a mirrored copy from the live picture.
     painter.setPen(Qt::white);
     QFont font = painter.font();
-    font.setPixelSize(26);
+    font.setPixelSize(28);
     font.setBold(true);
     painter.setFont(font);
-    painter.drawText(QRectF(20, 16, 600, 34), Qt::AlignLeft, SimulatedCamera::cameraName);
-    font.setPixelSize(20);
+    painter.drawText(QRectF(0, 28, frameSize.width(), 36), Qt::AlignHCenter,
+                     SimulatedCamera::cameraName);
+    font.setPixelSize(22);
     font.setBold(false);
     painter.setFont(font);
-    painter.drawText(QRectF(20, 50, 600, 28), Qt::AlignLeft,
+    painter.drawText(QRectF(0, 66, frameSize.width(), 30), Qt::AlignHCenter,
                      QTime(0, 0).addMSecs(int(elapsedMs % 86'400'000)).toString("HH:mm:ss.z"));
     return image;
 }

@@ -255,9 +255,10 @@ QWidget* FaceCaptureWidget::_buildCapturedLine() {
     chip->setObjectName(QStringLiteral("retakeChip"));
     chip->setFont(theme::font(theme::lato, 11));
     chip->setCursor(Qt::PointingHandCursor);
+    chip->setFixedHeight(24);
     chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
                                        " border: 1px solid %2; border-radius: 11px;"
-                                       " padding: 2px 10px; }"
+                                       " padding: 0 10px; }"
                                        "QPushButton:pressed { background: #FFF3E0; }")
                             .arg(retakeOrange.name(), retakeBorder.name()));
     connect(chip, &QPushButton::clicked, this, [this] { _retake(); });

@@ -27,3 +27,4 @@ class Gallery {
 // One function per area of the kiosk; each adds the shots of its screens and views.
 void addSharedViewShots(Gallery& gallery);
 void addHomePageShots(Gallery& gallery);
+void addFaceCaptureShots(Gallery& gallery);
