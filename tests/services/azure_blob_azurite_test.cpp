@@ -1,18 +1,15 @@
-// Uploads to Azurite, the storage emulator, which checks Shared Key signatures for real. The
-// emulator's blob endpoint (path style, "http://127.0.0.1:PORT/devstoreaccount1") comes from
-// KIOSK_AZURITE_BLOB_ENDPOINT, or from the file KIOSK_AZURITE_BLOB_ENDPOINT_FILE names.
+// Uploads to Azurite, the storage emulator behind the "azurite" fixture, which checks Shared Key
+// signatures for real.
 #include <QCoroNetworkReply>
 #include <QCoroTask>
-#include <QFile>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
-#include <QUrlQuery>
-#include <QUuid>
 
 #include "app/diagnose.h"
+#include "integration_env.h"
 #include "memory_store.h"
 #include "platform/clock.h"
 #include "platform/simulated_camera.h"
@@ -20,23 +17,7 @@
 
 namespace {
 
-// The emulator's published development account.
-const QString kAccount = QStringLiteral("devstoreaccount1");
-const QString kKey = QStringLiteral(
-    "Eby8vdM02xNOcqFlqUwJPLlmEtlCDXJ1OUzFT50uSRZ6IFsuFq2UVErCz4I6tq/K1SZFPTOtr/KBHBeksoGMGw==");
 const QString kVersion = QStringLiteral("2021-06-08");
-
-QUrl emulatorEndpoint() {
-    QString endpoint = qEnvironmentVariable("KIOSK_AZURITE_BLOB_ENDPOINT");
-    const QString file = qEnvironmentVariable("KIOSK_AZURITE_BLOB_ENDPOINT_FILE");
-    if (endpoint.isEmpty() && !file.isEmpty()) {
-        QFile named(file);
-        if (named.open(QIODevice::ReadOnly)) {
-            endpoint = QString::fromUtf8(named.readAll()).trimmed();
-        }
-    }
-    return QUrl(endpoint);
-}
 
 struct Answer {
     int status = 0;
@@ -44,27 +25,25 @@ struct Answer {
     QByteArray contentType;
 };
 
-// A Shared Key signed request without a body of its own, for what the kiosk never sends itself:
-// creating a container and reading a blob back.
-QCoro::Task<Answer> signedRequest(QNetworkAccessManager* http, QByteArray verb, QUrl address) {
+// Reads a blob back with a Shared Key signed Get Blob, which the kiosk itself never sends.
+QCoro::Task<Answer> signedGet(QNetworkAccessManager* http, AzuriteEnv env, QUrl address) {
     const QString date = QLocale::c().toString(QDateTime::currentDateTimeUtc(),
                                                QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
                          QStringLiteral(" GMT");
-    QString resource = QLatin1Char('/') + kAccount + address.path(QUrl::FullyEncoded);
-    for (const auto& [name, value] : QUrlQuery(address).queryItems()) {
-        resource += QLatin1Char('\n') + name + QLatin1Char(':') + value;
-    }
     const QString stringToSign =
-        QString::fromLatin1(verb) + QStringLiteral("\n\n\n\n\n\n\n\n\n\n\n\nx-ms-date:") + date +
-        QStringLiteral("\nx-ms-version:") + kVersion + QLatin1Char('\n') + resource;
+        QStringLiteral("GET") + QString(12, QLatin1Char('\n')) + QStringLiteral("x-ms-date:") +
+        date + QStringLiteral("\nx-ms-version:") + kVersion + QStringLiteral("\n/") +
+        env.accountName + address.path(QUrl::FullyEncoded);
     const QByteArray signature = QMessageAuthenticationCode::hash(
-        stringToSign.toUtf8(), QByteArray::fromBase64(kKey.toLatin1()), QCryptographicHash::Sha256);
+        stringToSign.toUtf8(), QByteArray::fromBase64(env.accountKey.toLatin1()),
+        QCryptographicHash::Sha256);
     QNetworkRequest request(address);
+    request.setTransferTimeout(15000);
     request.setRawHeader("x-ms-date", date.toUtf8());
     request.setRawHeader("x-ms-version", kVersion.toUtf8());
     request.setRawHeader("Authorization",
-                         "SharedKey " + kAccount.toUtf8() + ':' + signature.toBase64());
-    QNetworkReply* reply = http->sendCustomRequest(request, verb);
+                         "SharedKey " + env.accountName.toUtf8() + ':' + signature.toBase64());
+    QNetworkReply* reply = http->get(request);
     co_await reply;
     Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                   reply->readAll(), reply->rawHeader("Content-Type")};
@@ -80,35 +59,27 @@ class AzureBlobAzuriteTest : public QObject {
   private:
     DeploymentSettings settingsFor(const QString& key) const {
         DeploymentSettings settings;
-        settings.blobStorageAccountName = kAccount;
+        settings.blobStorageAccountName = env_->accountName;
         settings.blobStorageAccountKey = key;
-        settings.blobStorageContainerName = container_;
+        settings.blobStorageContainerName = env_->containerName;
         settings.blobStorageApiVersion = kVersion;
-        settings.blobStorageEndpoint = endpoint_;
+        settings.blobStorageEndpoint = env_->blobEndpoint;
         return settings;
     }
 
-    QUrl endpoint_;
-    QString container_;
+    std::optional<AzuriteEnv> env_;
     QNetworkAccessManager http_;
     SystemClock clock_;
 
   private slots:
     void initTestCase() {
-        endpoint_ = emulatorEndpoint();
-        if (endpoint_.isEmpty()) {
-            QSKIP("No Azurite endpoint: set KIOSK_AZURITE_BLOB_ENDPOINT(_FILE)");
-        }
-        container_ = QStringLiteral("kiosk-it-") + QUuid::createUuid().toString(QUuid::Id128);
-        const QUrl containerAddress(endpoint_.toString() + QLatin1Char('/') + container_ +
-                                    QStringLiteral("?restype=container"));
-        const Answer created = QCoro::waitFor(signedRequest(&http_, "PUT", containerAddress));
-        QCOMPARE(created.status, 201);
+        env_ = azuriteEnv();
+        QVERIFY2(env_, "the azurite fixture has not written its addresses");
     }
 
     void anUploadIsStoredWithItsBytes() {
         MemoryStore store;
-        AzureBlobService service(settingsFor(kKey), store, clock_);
+        AzureBlobService service(settingsFor(env_->accountKey), store, clock_);
         SimulatedCameraController camera;
         QCoro::waitFor(camera.initialize());
         const QByteArray jpeg = QCoro::waitFor(camera.takePicture());
@@ -118,9 +89,10 @@ class AzureBlobAzuriteTest : public QObject {
             QCoro::waitFor(service.uploadClockSelfie(QStringLiteral("0042 7731"), jpeg, true));
         QVERIFY2(result.success, qPrintable(result.errorMessage.value_or(QString())));
         QCOMPARE(result.statusCode, 201);
-        QVERIFY(result.blobUrl->contains(QStringLiteral("/%1/00427731_clock-in_").arg(container_)));
+        QVERIFY(result.blobUrl->startsWith(env_->blobEndpoint.toString() + QLatin1Char('/') +
+                                           env_->containerName + "/00427731_clock-in_"));
 
-        const Answer stored = QCoro::waitFor(signedRequest(&http_, "GET", QUrl(*result.blobUrl)));
+        const Answer stored = QCoro::waitFor(signedGet(&http_, *env_, QUrl(*result.blobUrl)));
         QCOMPARE(stored.status, 200);
         QCOMPARE(stored.body, jpeg);
         QCOMPARE(stored.contentType, "image/jpeg");
@@ -141,7 +113,7 @@ class AzureBlobAzuriteTest : public QObject {
 
     void theDiagnosePassesAgainstTheEmulator() {
         MemoryStore store;
-        AzureBlobService service(settingsFor(kKey), store, clock_);
+        AzureBlobService service(settingsFor(env_->accountKey), store, clock_);
         SimulatedCamera camera;
         QStringList lines;
         const int code =
