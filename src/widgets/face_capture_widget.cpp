@@ -396,7 +396,6 @@ QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
             co_return;
         }
         _capturedBytes = jpeg;
-        _mirroredPhoto = QImage::fromData(jpeg).mirrored(true, false);
         _setState(CaptureState::Captured);
         emit captured(jpeg);
         if (self) {
@@ -415,7 +414,6 @@ QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
 
 QCoro::Task<> FaceCaptureWidget::_retake() {
     _capturedBytes.reset();
-    _mirroredPhoto = QImage();
     _setState(CaptureState::Previewing);
     QPointer<FaceCaptureWidget> self(this);
     emit retake();
@@ -510,7 +508,9 @@ void FaceCaptureWidget::redraw() {
             break;
         }
         case CaptureState::Captured:
-            circle_->showPicture(_mirroredPhoto);
+            // As in a mirror, unlike the live picture.
+            circle_->showPicture(
+                QImage::fromData(_capturedBytes.value_or(QByteArray())).mirrored(true, false));
             controls_->setCurrentIndex(int(CaptureState::Captured));
             break;
         case CaptureState::Error:

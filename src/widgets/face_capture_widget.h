@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QCoroTask>
-#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -76,7 +75,6 @@ class FaceCaptureWidget final : public QWidget {
     CaptureState _captureState = CaptureState::Initializing;
     QString _errorMessage;
     std::optional<QByteArray> _capturedBytes;
-    QImage _mirroredPhoto;  // _capturedBytes decoded and mirrored, as shown
     bool _isCapturing = false;
     bool _isInitializing = false;
     int _initGeneration = 0;
