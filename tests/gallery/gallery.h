@@ -28,3 +28,4 @@ class Gallery {
 void addSharedViewShots(Gallery& gallery);
 void addHomePageShots(Gallery& gallery);
 void addClockPartShots(Gallery& gallery);
+void addFaceCaptureShots(Gallery& gallery);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "platform/camera.h"
+
+// One front camera, "Simulated Camera", whose live picture is drawn by the kiosk itself, so the
+// kiosk can be shown on a machine without a camera.
+class SimulatedCamera final : public CameraFacility {
+  public:
+    static inline const QString cameraName = QStringLiteral("Simulated Camera");
+
+    QCoro::Task<QList<CameraDescription>> availableCameras() override;
+    std::shared_ptr<CameraController> createController(const CameraDescription& camera) override;
+};
+
+class SimulatedCameraController final : public CameraController {
+    Q_OBJECT
+
+  public:
+    static constexpr QSize frameSize{640, 480};
+    static constexpr std::chrono::milliseconds frameInterval{66};
+
+    SimulatedCameraController();
+
+    QCoro::Task<> initialize() override;
+    bool isInitialized() const override { return initialized_; }
+    bool isStreamingImages() const override { return false; }
+    void stopImageStream() override {}
+    QCoro::Task<QByteArray> takePicture() override;
+    QCoro::Task<> release() override;
+    QImage previewFrame() const override { return frame_; }
+
+    // The picture shown elapsedMs after the camera was opened.
+    static QImage drawFrame(qint64 elapsedMs);
+
+  private:
+    void nextFrame();
+
+    QTimer frames_;
+    QElapsedTimer sinceOpened_;
+    QImage frame_;
+    bool initialized_ = false;
+    bool released_ = false;
+};

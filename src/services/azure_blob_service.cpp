@@ -1,0 +1,263 @@
+#include "services/azure_blob_service.h"
+
+#include <QCoroNetworkReply>
+#include <QLocale>
+#include <QMessageAuthenticationCode>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <stdexcept>
+
+#include "platform/clock.h"
+#include "platform/key_value_store.h"
+#include "utils/log_categories.h"
+
+namespace {
+
+// A failed step of an upload; its text becomes the result's errorMessage.
+class UploadFailure : public std::runtime_error {
+  public:
+    explicit UploadFailure(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+struct PutAnswer {
+    std::optional<int> status;
+    QString body;
+    QString transportError;
+};
+
+// Waits for the PUT and reads it. Uses only its argument, so it is safe to resume after the
+// service has gone.
+QCoro::Task<PutAnswer> answerOf(QNetworkReply* reply, int timeoutSeconds) {
+    co_await reply;
+    PutAnswer answer;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid()) {
+        answer.status = status.toInt();
+        answer.body = QString::fromUtf8(reply->readAll());
+    } else if (reply->error() == QNetworkReply::OperationCanceledError ||
+               reply->error() == QNetworkReply::TimeoutError) {
+        answer.transportError =
+            QStringLiteral("The storage did not answer in time (limit %1 s).").arg(timeoutSeconds);
+    } else {
+        answer.transportError = reply->errorString();
+    }
+    reply->deleteLater();
+    co_return answer;
+}
+
+// The blob name carries the identifier (a card id or phone digits), which never goes to the
+// debug console; storage errors quote the signed resource, so it is masked there.
+QString masked(QString text, const QString& blobName) {
+    return text.replace(blobName, QStringLiteral("<blob name>"));
+}
+
+}  // namespace
+
+AzureBlobService::AzureBlobService(const DeploymentSettings& settings, KeyValueStore& store,
+                                   const Clock& clock)
+    : settings_(settings), store_(store), clock_(clock) {}
+
+// Deleting a running reply never emits finished(), which would leave its upload waiting
+// forever; aborting it first ends the upload as a failure while the reply still exists.
+AzureBlobService::~AzureBlobService() {
+    if (blobHttpClient_) {
+        const auto replies =
+            blobHttpClient_->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+        for (QNetworkReply* reply : replies) {
+            reply->abort();
+        }
+    }
+}
+
+QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString identifier,
+                                                                       QByteArray imageBytes,
+                                                                       bool isClockIn) {
+    QString failure;
+    try {
+        co_return co_await _upload(std::move(identifier), std::move(imageBytes), isClockIn);
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    qCDebug(lcBlob).noquote() << "Azure Blob upload exception: " + failure;
+    co_return AzureBlobUploadResult{false, std::nullopt, std::nullopt, failure};
+}
+
+QCoro::Task<AzureBlobUploadResult> AzureBlobService::_upload(QString identifier,
+                                                             QByteArray imageBytes,
+                                                             bool isClockIn) {
+    const std::optional<AzureBlobConfig> config = co_await _loadConfig();
+    if (!config) {
+        co_return AzureBlobUploadResult{false, std::nullopt, std::nullopt,
+                                        configurationUnavailable};
+    }
+    const QString blobName = _buildBlobName(identifier, isClockIn);
+    const QUrl address = _blobAddress(*config, _encodeBlobName(blobName));
+    const QString dateText = _httpDate();
+    const QString canonicalizedResource = _canonicalizedResource(config->accountName, address);
+    const QString authorization =
+        _buildAuthorizationHeader(config->accountKey, config->accountName, config->apiVersion,
+                                  canonicalizedResource, imageBytes.size(), dateText);
+
+    QNetworkRequest request(address);
+    request.setTransferTimeout(settings_.requestTimeoutSeconds * 1000);
+    // Every status, a redirection too, comes back to the caller as the storage's answer.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("Authorization", authorization.toUtf8());
+    request.setRawHeader("Content-Type", "image/jpeg");
+    request.setRawHeader("x-ms-blob-type", "BlockBlob");
+    request.setRawHeader("x-ms-date", dateText.toUtf8());
+    request.setRawHeader("x-ms-version", config->apiVersion.toUtf8());
+
+    const PutAnswer answer = co_await answerOf(_blobHttpClient().put(request, imageBytes),
+                                               settings_.requestTimeoutSeconds);
+    // From here on only local values: the service may be gone.
+    if (!answer.status) {
+        throw UploadFailure(answer.transportError);
+    }
+    if (*answer.status == 201) {
+        co_return AzureBlobUploadResult{true, address.toString(QUrl::FullyEncoded), 201,
+                                        std::nullopt};
+    }
+    qCDebug(lcBlob).noquote() << QStringLiteral("Azure Blob upload failed (%1): %2")
+                                     .arg(*answer.status)
+                                     .arg(masked(answer.body, blobName));
+    co_return AzureBlobUploadResult{
+        false, std::nullopt, answer.status,
+        answer.body.isEmpty() ? std::nullopt : std::optional<QString>(answer.body)};
+}
+
+QString AzureBlobService::_buildStringToSign(const QString& apiVersion,
+                                             const QString& canonicalizedResource,
+                                             qint64 contentLength, const QString& dateText) {
+    const QStringList canonicalizedHeaders = {
+        QStringLiteral("x-ms-blob-type:BlockBlob"),
+        QStringLiteral("x-ms-date:") + dateText,
+        QStringLiteral("x-ms-version:") + apiVersion,
+    };
+    const QStringList items = {
+        QStringLiteral("PUT"),
+        QString(),  // Content-Encoding
+        QString(),  // Content-Language
+        QString::number(contentLength),
+        QString(),  // Content-MD5
+        QStringLiteral("image/jpeg"),
+        QString(),  // Date: the date travels in x-ms-date
+        QString(),  // If-Modified-Since
+        QString(),  // If-Match
+        QString(),  // If-None-Match
+        QString(),  // If-Unmodified-Since
+        QString(),  // Range
+        canonicalizedHeaders.join(QLatin1Char('\n')),
+        canonicalizedResource,
+    };
+    return items.join(QLatin1Char('\n'));
+}
+
+QString AzureBlobService::_buildAuthorizationHeader(const QString& accountKey,
+                                                    const QString& accountName,
+                                                    const QString& apiVersion,
+                                                    const QString& canonicalizedResource,
+                                                    qint64 contentLength, const QString& dateText) {
+    const auto key = QByteArray::fromBase64Encoding(accountKey.toLatin1(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    if (!key) {
+        // Never the key itself in the message: it ends up on the debug console.
+        throw UploadFailure(QStringLiteral("The storage account key is not valid base64."));
+    }
+    const QByteArray signature = QMessageAuthenticationCode::hash(
+        _buildStringToSign(apiVersion, canonicalizedResource, contentLength, dateText).toUtf8(),
+        *key, QCryptographicHash::Sha256);
+    return QStringLiteral("SharedKey ") + accountName + QLatin1Char(':') +
+           QString::fromLatin1(signature.toBase64());
+}
+
+QString AzureBlobService::_buildBlobName(const QString& identifier, bool isClockIn) const {
+    static const QRegularExpression removed(QStringLiteral("[^A-Za-z0-9_-]"));
+    QString name = identifier;
+    name.remove(removed);
+    return name + (isClockIn ? QStringLiteral("_clock-in_") : QStringLiteral("_clock-out_")) +
+           QString::number(clock_.now().toMSecsSinceEpoch()) + QStringLiteral(".jpg");
+}
+
+QString AzureBlobService::_encodeBlobName(const QString& blobName) {
+    QStringList segments = blobName.split(QLatin1Char('/'));
+    for (QString& segment : segments) {
+        // What encodeURIComponent leaves alone: letters, digits and - _ . ! ~ * ' ( )
+        segment = QString::fromLatin1(segment.toUtf8().toPercentEncoding("!~*'()"));
+    }
+    return segments.join(QLatin1Char('/'));
+}
+
+QString AzureBlobService::_httpDate() const {
+    return QLocale::c().toString(clock_.now().toUTC(),
+                                 QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
+           QStringLiteral(" GMT");
+}
+
+QUrl AzureBlobService::_blobAddress(const AzureBlobConfig& config,
+                                    const QString& encodedBlobName) const {
+    QString endpoint = settings_.blobStorageEndpoint.isEmpty()
+                           ? QStringLiteral("https://") + config.accountName +
+                                 QStringLiteral(".blob.core.windows.net")
+                           : settings_.blobStorageEndpoint.toString(QUrl::FullyEncoded);
+    while (endpoint.endsWith(QLatin1Char('/'))) {
+        endpoint.chop(1);
+    }
+    return QUrl(endpoint + QLatin1Char('/') + config.containerName + QLatin1Char('/') +
+                encodedBlobName);
+}
+
+// The account, then the path of the address: for an emulator's path-style address that path
+// starts with the account again, as the emulator expects.
+QString AzureBlobService::_canonicalizedResource(const QString& accountName,
+                                                 const QUrl& blobAddress) {
+    return QLatin1Char('/') + accountName + blobAddress.path(QUrl::FullyEncoded);
+}
+
+QCoro::Task<std::optional<AzureBlobService::AzureBlobConfig>> AzureBlobService::_loadConfig() {
+    co_await _seedTemporaryConfigIfNeeded();
+    AzureBlobConfig config;
+    const std::pair<const QString*, QString*> entries[] = {
+        {&accountNameKey, &config.accountName},
+        {&accountKeyKey, &config.accountKey},
+        {&containerNameKey, &config.containerName},
+        {&apiVersionKey, &config.apiVersion},
+    };
+    for (const auto& [key, field] : entries) {
+        const std::optional<QString> value = co_await store_.read(*key);
+        if (!value || value->isEmpty()) {
+            co_return std::nullopt;
+        }
+        *field = *value;
+    }
+    co_return config;
+}
+
+QCoro::Task<> AzureBlobService::_seedTemporaryConfigIfNeeded() {
+    const std::optional<QString> accountName = co_await store_.read(accountNameKey);
+    if (accountName && !accountName->isEmpty()) {
+        co_return;
+    }
+    const std::pair<const QString*, const QString*> entries[] = {
+        {&accountNameKey, &settings_.blobStorageAccountName},
+        {&accountKeyKey, &settings_.blobStorageAccountKey},
+        {&containerNameKey, &settings_.blobStorageContainerName},
+        {&apiVersionKey, &settings_.blobStorageApiVersion},
+    };
+    for (const auto& [key, value] : entries) {
+        if (!co_await store_.write(*key, *value)) {
+            throw UploadFailure(
+                QStringLiteral("The secure store could not save \"%1\".").arg(*key));
+        }
+    }
+}
+
+QNetworkAccessManager& AzureBlobService::_blobHttpClient() {
+    if (!blobHttpClient_) {
+        blobHttpClient_ = std::make_unique<QNetworkAccessManager>();
+    }
+    return *blobHttpClient_;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+#include "config/settings.h"
+
+class Clock;
+class KeyValueStore;
+class QNetworkAccessManager;
+
+// The outcome of one selfie upload.
+struct AzureBlobUploadResult {
+    // True only when the storage answered 201 Created.
+    bool success = false;
+    // The address of the stored blob; only on success.
+    std::optional<QString> blobUrl;
+    // The HTTP status, when an answer arrived.
+    std::optional<int> statusCode;
+    // On failure: the answer's body, the failure's text, or the missing configuration.
+    std::optional<QString> errorMessage;
+};
+
+// Puts selfies into an Azure Blob Storage container with one Shared Key signed Put Blob request.
+// The account settings live in the encrypted store, seeded once from the deployment settings.
+// Uploads never throw: every outcome is an AzureBlobUploadResult.
+class AzureBlobService {
+  public:
+    static inline const QString accountNameKey = QStringLiteral("azure_blob_account_name");
+    static inline const QString accountKeyKey = QStringLiteral("azure_blob_account_key");
+    static inline const QString containerNameKey = QStringLiteral("azure_blob_container_name");
+    static inline const QString apiVersionKey = QStringLiteral("azure_blob_api_version");
+    static inline const QString configurationUnavailable =
+        QStringLiteral("Azure Blob configuration is unavailable.");
+
+    AzureBlobService(const DeploymentSettings& settings, KeyValueStore& store, const Clock& clock);
+    ~AzureBlobService();
+
+    AzureBlobService(const AzureBlobService&) = delete;
+    AzureBlobService& operator=(const AzureBlobService&) = delete;
+
+    // identifier names the blob (a card id, or a temporary worker's phone digits).
+    QCoro::Task<AzureBlobUploadResult> uploadClockSelfie(QString identifier, QByteArray imageBytes,
+                                                         bool isClockIn);
+
+  private:
+    friend class AzureBlobServiceTest;
+
+    struct AzureBlobConfig {
+        QString accountName;
+        QString accountKey;
+        QString containerName;
+        QString apiVersion;
+    };
+
+    static QString _buildStringToSign(const QString& apiVersion,
+                                      const QString& canonicalizedResource, qint64 contentLength,
+                                      const QString& dateText);
+    // Throws std::runtime_error when accountKey is not base64.
+    static QString _buildAuthorizationHeader(const QString& accountKey, const QString& accountName,
+                                             const QString& apiVersion,
+                                             const QString& canonicalizedResource,
+                                             qint64 contentLength, const QString& dateText);
+    QString _buildBlobName(const QString& identifier, bool isClockIn) const;
+    static QString _encodeBlobName(const QString& blobName);
+    QString _httpDate() const;
+    QUrl _blobAddress(const AzureBlobConfig& config, const QString& encodedBlobName) const;
+    static QString _canonicalizedResource(const QString& accountName, const QUrl& blobAddress);
+
+    QCoro::Task<AzureBlobUploadResult> _upload(QString identifier, QByteArray imageBytes,
+                                               bool isClockIn);
+    QCoro::Task<std::optional<AzureBlobConfig>> _loadConfig();
+    QCoro::Task<> _seedTemporaryConfigIfNeeded();
+    QNetworkAccessManager& _blobHttpClient();
+
+    DeploymentSettings settings_;
+    KeyValueStore& store_;
+    const Clock& clock_;
+    std::unique_ptr<QNetworkAccessManager> blobHttpClient_;
+};

@@ -1,0 +1,521 @@
+#include "widgets/face_capture_widget.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "app/theme.h"
+#include "utils/log_categories.h"
+#include "widgets/common/activity_indicator.h"
+#include "widgets/common/icons.h"
+
+namespace {
+
+const QColor circleGround(0xEE, 0xEE, 0xEE);
+const QColor greyText(0x75, 0x75, 0x75);
+const QColor errorIconGrey(0x9E, 0x9E, 0x9E);
+const QColor captureBlue(0x1E, 0x88, 0xE5);
+const QColor capturedGreen(0x38, 0x8E, 0x3C);
+const QColor retakeOrange(0xF5, 0x7C, 0x00);
+const QColor retakeBorder(0xFF, 0xA7, 0x26);
+const QColor retryBlue(0x19, 0x76, 0xD2);
+
+constexpr int controlGap = 8;
+constexpr int spinnerSize = 24;
+
+const QStringList integratedKeywords = {
+    QStringLiteral("integrated"), QStringLiteral("built-in"), QStringLiteral("built in"),
+    QStringLiteral("internal"),   QStringLiteral("facetime"), QStringLiteral("ir camera"),
+};
+
+const QStringList externalKeywords = {
+    QStringLiteral("usb"),      QStringLiteral("uvc"),       QStringLiteral("external"),
+    QStringLiteral("logitech"), QStringLiteral("brio"),      QStringLiteral("c920"),
+    QStringLiteral("c922"),     QStringLiteral("streamcam"), QStringLiteral("cam link"),
+    QStringLiteral("elgato"),   QStringLiteral("avermedia"), QStringLiteral("hd pro webcam"),
+};
+
+bool nameContainsAny(const CameraDescription& camera, const QStringList& keywords) {
+    const QString name = camera.name.toLower();
+    return std::any_of(keywords.cbegin(), keywords.cend(),
+                       [&name](const QString& keyword) { return name.contains(keyword); });
+}
+
+// A camera in outline or filled: body, lens and the bump of the viewfinder.
+void paintCamera(QPainter& painter, const QRectF& box, const QColor& color, bool outline) {
+    const qreal s = box.width();
+    const QRectF body(box.left() + s * 0.08, box.top() + s * 0.28, s * 0.84, s * 0.58);
+    QPainterPath shape;
+    shape.addRoundedRect(body, s * 0.10, s * 0.10);
+    shape.addRoundedRect(QRectF(box.left() + s * 0.32, box.top() + s * 0.16, s * 0.36, s * 0.16),
+                         s * 0.04, s * 0.04);
+    shape.setFillRule(Qt::WindingFill);
+    const QPointF lensCentre(body.center().x(), body.center().y() + s * 0.02);
+    if (outline) {
+        painter.setPen(QPen(color, s * 0.07, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape.simplified());
+        painter.drawEllipse(lensCentre, s * 0.15, s * 0.15);
+        return;
+    }
+    QPainterPath lens;
+    lens.addEllipse(lensCentre, s * 0.17, s * 0.17);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(shape.simplified().subtracted(lens));
+    painter.drawEllipse(lensCentre, s * 0.10, s * 0.10);
+}
+
+QPixmap cameraIcon(int size, const QColor& color) {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintCamera(painter, QRectF(0, 0, size, size), color, false);
+    return pixmap;
+}
+
+QPixmap checkCircleIcon(int size, const QColor& color) {
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, size, size));
+    icons::paintCheckMark(painter, QRectF(size * 0.22, size * 0.22, size * 0.56, size * 0.56),
+                          Qt::white);
+    return pixmap;
+}
+
+// The part of picture's frame that fills box once the picture is scaled to cover it.
+QRectF coverRect(const QSizeF& picture, const QRectF& box) {
+    const qreal scale = std::max(box.width() / picture.width(), box.height() / picture.height());
+    const QSizeF scaled = picture * scale;
+    return QRectF(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
+                  scaled.width(), scaled.height());
+}
+
+QWidget* centred(QWidget* content) {
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(content);
+    row->addStretch();
+    return holder;
+}
+
+}  // namespace
+
+// The circle: a grey placeholder with a turning ring, a picture cut to the circle, or the error.
+class CameraCircle final : public QWidget {
+  public:
+    CameraCircle(int size, QWidget* parent) : QWidget(parent) {
+        setFixedSize(size, size);
+        setObjectName(QStringLiteral("cameraCircle"));
+        spinner_ = new ActivityIndicator(theme::primary, spinnerSize, this);
+        spinner_->move((size - spinnerSize) / 2, (size - spinnerSize) / 2);
+    }
+
+    void showWaiting() { display(Mode::Waiting, {}, {}); }
+    void showPicture(const QImage& picture) { display(Mode::Picture, picture, {}); }
+    void showError(const QString& text) { display(Mode::Error, {}, text); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()));
+        painter.setClipPath(circle);
+        painter.fillRect(rect(), circleGround);
+        if (mode_ == Mode::Picture && !picture_.isNull()) {
+            painter.drawImage(coverRect(picture_.size(), QRectF(rect())), picture_);
+        } else if (mode_ == Mode::Error) {
+            paintError(painter);
+        }
+    }
+
+  private:
+    enum class Mode { Waiting, Picture, Error };
+
+    void display(Mode mode, const QImage& picture, const QString& text) {
+        mode_ = mode;
+        picture_ = picture;
+        errorText_ = text;
+        spinner_->setVisible(mode == Mode::Waiting);
+        update();
+    }
+
+    void paintError(QPainter& painter) {
+        const qreal side = width();
+        const qreal iconSize = side * 0.26;
+        const QFont font = theme::font(theme::lato, 10);
+        const QFontMetricsF metrics(font);
+        const QRectF textBox(side * 0.14, 0, side * 0.72, side * 0.40);
+        const QRectF needed =
+            metrics.boundingRect(textBox, Qt::AlignHCenter | Qt::TextWordWrap, errorText_);
+        const qreal textHeight = std::min(needed.height(), textBox.height());
+        const qreal top = (side - iconSize - 4 - textHeight) / 2;
+        paintCamera(painter, QRectF((side - iconSize) / 2, top, iconSize, iconSize), errorIconGrey,
+                    true);
+        painter.setFont(font);
+        painter.setPen(greyText);
+        const QRectF placed = textBox.translated(0, top + iconSize + 4);
+        painter.setClipRect(placed, Qt::IntersectClip);
+        painter.drawText(placed, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, errorText_);
+    }
+
+    ActivityIndicator* spinner_ = nullptr;
+    Mode mode_ = Mode::Waiting;
+    QImage picture_;
+    QString errorText_;
+};
+
+FaceCaptureWidget::FaceCaptureWidget(CameraFacility& camera, int size, QWidget* parent)
+    : QWidget(parent), camera_(camera) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(controlGap);
+    circle_ = new CameraCircle(size, this);
+    column->addWidget(circle_, 0, Qt::AlignHCenter);
+
+    auto* startingText = new QLabel(QStringLiteral("Starting camera..."));
+    startingText->setObjectName(QStringLiteral("startingCameraText"));
+    startingText->setFont(theme::font(theme::lato, 12));
+    startingText->setStyleSheet(QStringLiteral("color: %1;").arg(greyText.name()));
+    startingText->setAlignment(Qt::AlignCenter);
+
+    // One page per state, in the order of CaptureState.
+    controls_ = new QStackedWidget;
+    controls_->addWidget(startingText);
+    controls_->addWidget(centred(_buildCaptureButton()));
+    controls_->addWidget(centred(_buildCapturedLine()));
+    controls_->addWidget(centred(_buildRetryLink()));
+    column->addWidget(controls_, 0, Qt::AlignHCenter);
+    redraw();
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            &FaceCaptureWidget::_onApplicationStateChanged);
+    _initCamera();
+}
+
+FaceCaptureWidget::~FaceCaptureWidget() {
+    disconnect(qGuiApp, nullptr, this, nullptr);
+    // Only the part before the release's wait touches the view, so this is safe here.
+    _releaseCamera({});
+}
+
+QWidget* FaceCaptureWidget::_buildCaptureButton() {
+    auto* button = new QPushButton(QStringLiteral("Capture"));
+    button->setObjectName(QStringLiteral("captureButton"));
+    button->setFont(theme::font(theme::lato, 12, QFont::Bold));
+    button->setIcon(cameraIcon(16, Qt::white));
+    button->setIconSize(QSize(16, 16));
+    button->setFixedHeight(32);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                         " border-radius: 8px; padding: 0 14px; }"
+                                         "QPushButton:pressed { background: %2; }")
+                              .arg(captureBlue.name(), captureBlue.darker(115).name()));
+    connect(button, &QPushButton::clicked, this, [this] { _capturePhoto(); });
+    return button;
+}
+
+QWidget* FaceCaptureWidget::_buildCapturedLine() {
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+
+    auto* check = new QLabel;
+    check->setPixmap(checkCircleIcon(16, capturedGreen));
+    row->addWidget(check);
+
+    auto* text = new QLabel(QStringLiteral("Photo captured"));
+    text->setObjectName(QStringLiteral("photoCapturedText"));
+    text->setFont(theme::font(theme::lato, 12));
+    text->setStyleSheet(QStringLiteral("color: %1;").arg(capturedGreen.name()));
+    row->addWidget(text);
+
+    auto* chip = new QPushButton(QStringLiteral("Retake"));
+    chip->setObjectName(QStringLiteral("retakeChip"));
+    chip->setFont(theme::font(theme::lato, 11));
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setFixedHeight(24);
+    chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
+                                       " border: 1px solid %2; border-radius: 11px;"
+                                       " padding: 0 10px; }"
+                                       "QPushButton:pressed { background: #FFF3E0; }")
+                            .arg(retakeOrange.name(), retakeBorder.name()));
+    connect(chip, &QPushButton::clicked, this, [this] { _retake(); });
+    row->addWidget(chip);
+    return line;
+}
+
+QWidget* FaceCaptureWidget::_buildRetryLink() {
+    auto* link = new QPushButton(QStringLiteral("Tap to retry"));
+    link->setObjectName(QStringLiteral("retryLink"));
+    QFont font = theme::font(theme::lato, 12);
+    font.setUnderline(true);
+    link->setFont(font);
+    link->setCursor(Qt::PointingHandCursor);
+    link->setFlat(true);
+    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
+                                       " border: none; padding: 2px; }")
+                            .arg(retryBlue.name()));
+    connect(link, &QPushButton::clicked, this, &FaceCaptureWidget::_retry);
+    return link;
+}
+
+QCoro::Task<> FaceCaptureWidget::_initCamera() {
+    if (_isInitializing || _captureState == CaptureState::Captured) {
+        co_return;
+    }
+    const int run = ++_initGeneration;
+    _isInitializing = true;
+    _setState(CaptureState::Initializing);
+
+    QPointer<FaceCaptureWidget> self(this);
+    co_await _releaseCamera({.invalidatePendingInit = false, .showInitializing = false});
+    if (!self) {
+        co_return;
+    }
+    co_await _openSelectedCamera(run);
+    // A newer opening owns the flag once this one is stale.
+    if (self && run == _initGeneration) {
+        _isInitializing = false;
+    }
+}
+
+QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
+    QPointer<FaceCaptureWidget> self(this);
+    QString failure;
+    try {
+        const QList<CameraDescription> cameras = co_await camera_.availableCameras();
+        if (!self) {
+            co_return;
+        }
+        QStringList names;
+        for (const CameraDescription& camera : cameras) {
+            names.append(camera.name);
+        }
+        qCDebug(lcCamera).noquote() << "Available cameras: " + names.join(QStringLiteral(", "));
+        if (cameras.isEmpty()) {
+            _setState(CaptureState::Error, QStringLiteral("No camera found on this device"));
+            co_return;
+        }
+
+        const CameraDescription selected = _selectCamera(cameras);
+        qCDebug(lcCamera).noquote() << "Selected camera: " + selected.name;
+        const std::shared_ptr<CameraController> controller = camera_.createController(selected);
+        _controller = controller;
+        connect(controller.get(), &CameraController::previewFrameChanged, this,
+                [this, source = controller.get()] { _showLiveFrame(source); });
+        co_await controller->initialize();
+        if (!self || run != _initGeneration) {
+            // Closed or replaced while it opened: this controller is nobody's any more.
+            co_await controller->release();
+            co_return;
+        }
+        _setState(CaptureState::Previewing);
+        co_return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    qCDebug(lcCamera).noquote() << "Camera init error: " + failure;
+    if (self) {
+        _setState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
+    }
+}
+
+CameraDescription FaceCaptureWidget::_selectCamera(const QList<CameraDescription>& cameras) {
+    if (auto plugged = _firstCameraWhere(cameras, [](const CameraDescription& camera) {
+            return !_looksLikeIntegratedCamera(camera) && _looksLikeExternalCamera(camera);
+        })) {
+        return *plugged;
+    }
+    if (cameras.size() > 1) {
+        if (auto other = _firstCameraWhere(cameras, [](const CameraDescription& camera) {
+                return !_looksLikeIntegratedCamera(camera);
+            })) {
+            return *other;
+        }
+    }
+    if (auto front = _firstCameraWhere(cameras, [](const CameraDescription& camera) {
+            return camera.lensDirection == CameraLensDirection::Front;
+        })) {
+        return *front;
+    }
+    return cameras.first();
+}
+
+std::optional<CameraDescription> FaceCaptureWidget::_firstCameraWhere(
+    const QList<CameraDescription>& cameras,
+    const std::function<bool(const CameraDescription&)>& test) {
+    const auto found = std::find_if(cameras.cbegin(), cameras.cend(), test);
+    if (found == cameras.cend()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
+bool FaceCaptureWidget::_looksLikeIntegratedCamera(const CameraDescription& camera) {
+    return nameContainsAny(camera, integratedKeywords);
+}
+
+bool FaceCaptureWidget::_looksLikeExternalCamera(const CameraDescription& camera) {
+    return nameContainsAny(camera, externalKeywords);
+}
+
+QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
+    if (_isCapturing || !_controller || !_controller->isInitialized()) {
+        co_return;
+    }
+    _isCapturing = true;
+    QPointer<FaceCaptureWidget> self(this);
+    const std::shared_ptr<CameraController> controller = _controller;
+    QString failure;
+    try {
+        _stopImageStream();
+        const QByteArray jpeg = co_await controller->takePicture();
+        if (!self) {
+            co_return;
+        }
+        _capturedBytes = jpeg;
+        _setState(CaptureState::Captured);
+        emit captured(jpeg);
+        if (self) {
+            _isCapturing = false;
+        }
+        co_return;
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    qCDebug(lcCamera).noquote() << "Capture error: " + failure;
+    if (self) {
+        _setState(CaptureState::Previewing);
+        _isCapturing = false;
+    }
+}
+
+QCoro::Task<> FaceCaptureWidget::_retake() {
+    _capturedBytes.reset();
+    _setState(CaptureState::Previewing);
+    QPointer<FaceCaptureWidget> self(this);
+    emit retake();
+    if (!self || (_controller && _controller->isInitialized())) {
+        co_return;
+    }
+    co_await _initCamera();
+}
+
+QCoro::Task<> FaceCaptureWidget::_releaseCamera(ReleaseOptions options) {
+    if (options.invalidatePendingInit) {
+        ++_initGeneration;
+        _isInitializing = false;
+    }
+    _stopImageStream();
+    const std::shared_ptr<CameraController> controller = std::exchange(_controller, nullptr);
+    _isCapturing = false;
+    if (options.showInitializing) {
+        _setState(CaptureState::Initializing);
+    }
+    if (controller) {
+        controller->disconnect(this);
+        // Nothing after this wait may touch the view: removal runs this from the destructor.
+        co_await controller->release();
+    }
+}
+
+void FaceCaptureWidget::_stopImageStream() {
+    if (!_controller || !_controller->isInitialized() || !_controller->isStreamingImages()) {
+        return;
+    }
+    try {
+        _controller->stopImageStream();
+    } catch (const std::exception& error) {
+        qCDebug(lcCamera).noquote()
+            << "Error stopping image stream: " + QString::fromUtf8(error.what());
+    }
+}
+
+void FaceCaptureWidget::_retry() {
+    _setState(CaptureState::Initializing);
+    _initCamera();
+}
+
+void FaceCaptureWidget::_onApplicationStateChanged(Qt::ApplicationState state) {
+    switch (state) {
+        case Qt::ApplicationActive:
+            if (_captureState != CaptureState::Captured &&
+                (!_controller || !_controller->isInitialized())) {
+                _initCamera();
+            }
+            break;
+        case Qt::ApplicationSuspended:
+        case Qt::ApplicationHidden:
+            // A photo on show stays; otherwise the view waits for the camera to come back.
+            _releaseCamera({.invalidatePendingInit = true,
+                            .showInitializing = _captureState != CaptureState::Captured});
+            break;
+        case Qt::ApplicationInactive:
+            break;
+    }
+}
+
+void FaceCaptureWidget::_setState(CaptureState state, const QString& errorMessage) {
+    _captureState = state;
+    _errorMessage = errorMessage;
+    redraw();
+}
+
+void FaceCaptureWidget::_showLiveFrame(const CameraController* source) {
+    if (source == _controller.get() && _captureState == CaptureState::Previewing) {
+        redraw();
+    }
+}
+
+void FaceCaptureWidget::redraw() {
+    switch (_captureState) {
+        case CaptureState::Initializing:
+            circle_->showWaiting();
+            controls_->setCurrentIndex(int(CaptureState::Initializing));
+            break;
+        case CaptureState::Previewing: {
+            const QImage frame = _controller && _controller->isInitialized()
+                                     ? _controller->previewFrame()
+                                     : QImage();
+            if (frame.isNull()) {
+                circle_->showWaiting();
+            } else {
+                circle_->showPicture(frame);
+            }
+            controls_->setCurrentIndex(int(CaptureState::Previewing));
+            break;
+        }
+        case CaptureState::Captured:
+            // As in a mirror, unlike the live picture.
+            circle_->showPicture(
+                QImage::fromData(_capturedBytes.value_or(QByteArray())).mirrored(true, false));
+            controls_->setCurrentIndex(int(CaptureState::Captured));
+            break;
+        case CaptureState::Error:
+            circle_->showError(_errorMessage);
+            controls_->setCurrentIndex(int(CaptureState::Error));
+            break;
+    }
+}

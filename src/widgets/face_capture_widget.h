@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/camera.h"
+
+class QStackedWidget;
+class CameraCircle;
+
+// The selfie camera: a circle with the live picture and one line of controls under it. It opens
+// the camera as soon as it exists, prefers a plugged-in camera over a built-in one, closes the
+// camera while the application is paused or hidden and when the view goes away. It hands each
+// photo to its parent and uploads nothing.
+class FaceCaptureWidget final : public QWidget {
+    Q_OBJECT
+
+  public:
+    enum class CaptureState { Initializing, Previewing, Captured, Error };
+
+    static constexpr int defaultSize = 130;
+
+    explicit FaceCaptureWidget(CameraFacility& camera, int size = defaultSize,
+                               QWidget* parent = nullptr);
+    ~FaceCaptureWidget() override;
+
+    CaptureState captureState() const { return _captureState; }
+    QString errorMessage() const { return _errorMessage; }
+
+  signals:
+    // Once per photo taken, right after the view shows it: the complete JPEG file.
+    void captured(QByteArray jpeg);
+    // The user pressed Retake; runs before the camera is opened again.
+    void retake();
+
+  private:
+    friend class FaceCaptureWidgetTest;
+
+    struct ReleaseOptions {
+        bool invalidatePendingInit = true;
+        bool showInitializing = false;
+    };
+
+    QCoro::Task<> _initCamera();
+    QCoro::Task<> _openSelectedCamera(int run);
+    QCoro::Task<> _capturePhoto();
+    QCoro::Task<> _retake();
+    QCoro::Task<> _releaseCamera(ReleaseOptions options);
+    void _stopImageStream();
+    void _retry();
+    void _onApplicationStateChanged(Qt::ApplicationState state);
+
+    static CameraDescription _selectCamera(const QList<CameraDescription>& cameras);
+    static std::optional<CameraDescription> _firstCameraWhere(
+        const QList<CameraDescription>& cameras,
+        const std::function<bool(const CameraDescription&)>& test);
+    static bool _looksLikeIntegratedCamera(const CameraDescription& camera);
+    static bool _looksLikeExternalCamera(const CameraDescription& camera);
+
+    void _setState(CaptureState state, const QString& errorMessage = {});
+    void _showLiveFrame(const CameraController* source);
+    void redraw();
+
+    QWidget* _buildCaptureButton();
+    QWidget* _buildCapturedLine();
+    QWidget* _buildRetryLink();
+
+    CameraFacility& camera_;
+
+    std::shared_ptr<CameraController> _controller;
+    CaptureState _captureState = CaptureState::Initializing;
+    QString _errorMessage;
+    std::optional<QByteArray> _capturedBytes;
+    bool _isCapturing = false;
+    bool _isInitializing = false;
+    int _initGeneration = 0;
+
+    CameraCircle* circle_ = nullptr;
+    QStackedWidget* controls_ = nullptr;
+};

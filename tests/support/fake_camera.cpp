@@ -1,0 +1,105 @@
+#include "fake_camera.h"
+
+#include <QBuffer>
+#include <QCoroSignal>
+#include <QPainter>
+
+FakeCamera::FakeCamera()
+    : cameras{{QStringLiteral("fake-0"), QStringLiteral("Fake Camera"), CameraLensDirection::Front}}
+    , frame(twoColourFrame()) {}
+
+void FakeCamera::hold(Step step) {
+    held_.insert(step, true);
+}
+
+void FakeCamera::letGo(Step step) {
+    held_.insert(step, false);
+    emit stepLetGo();
+}
+
+void FakeCamera::failWith(Step step, const QString& message) {
+    failures_.insert(step, message);
+}
+
+void FakeCamera::succeed(Step step) {
+    failures_.remove(step);
+}
+
+QImage FakeCamera::twoColourFrame(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height()), QColor(0xE5, 0x39, 0x35));
+    painter.fillRect(QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()),
+                     QColor(0x1E, 0x40, 0xE0));
+    return image;
+}
+
+QCoro::Task<> FakeCamera::pass(Step step) {
+    while (held_.value(step)) {
+        waiting_[step] += 1;
+        co_await qCoro(this, &FakeCamera::stepLetGo);
+        waiting_[step] -= 1;
+    }
+    if (failures_.contains(step)) {
+        throw CameraException(failures_.value(step));
+    }
+}
+
+QCoro::Task<QList<CameraDescription>> FakeCamera::availableCameras() {
+    ++listings_;
+    co_await pass(Step::Listing);
+    // A copy spelled out: GCC 12 moves from a member named in co_return.
+    const QList<CameraDescription> listed = cameras;
+    co_return listed;
+}
+
+std::shared_ptr<CameraController> FakeCamera::createController(const CameraDescription& camera) {
+    ++created_;
+    return std::make_shared<FakeCameraController>(*this, camera.name);
+}
+
+FakeCameraController::FakeCameraController(FakeCamera& camera, QString name)
+    : camera_(camera), name_(std::move(name)), streaming_(camera.streamingImages) {}
+
+QCoro::Task<> FakeCameraController::initialize() {
+    co_await camera_.pass(FakeCamera::Step::Opening);
+    if (released_) {
+        co_return;
+    }
+    initialized_ = true;
+    ++camera_.opened_;
+    camera_.openedNames_.append(name_);
+    emit previewFrameChanged();
+}
+
+void FakeCameraController::stopImageStream() {
+    if (camera_.stopStreamFailure) {
+        throw CameraException(*camera_.stopStreamFailure);
+    }
+    streaming_ = false;
+}
+
+QCoro::Task<QByteArray> FakeCameraController::takePicture() {
+    if (!initialized_) {
+        throw CameraException(QStringLiteral("the camera is not open"));
+    }
+    co_await camera_.pass(FakeCamera::Step::Capture);
+    if (!initialized_) {
+        throw CameraException(QStringLiteral("the camera was closed"));
+    }
+    ++camera_.pictures_;
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    camera_.frame.save(&buffer, "JPG", 95);
+    co_return jpeg;
+}
+
+QCoro::Task<> FakeCameraController::release() {
+    if (!released_) {
+        released_ = true;
+        initialized_ = false;
+        ++camera_.released_;
+    }
+    co_return;
+}
