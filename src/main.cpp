@@ -1,12 +1,23 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cstdio>
 
+#include "app/diagnose.h"
 #include "app/kiosk_context.h"
 #include "app/my_app.h"
 #include "app/theme.h"
 #include "platform/encrypted_file_store.h"
+
+namespace {
+
+QCoro::Task<> diagnoseThenExit(KioskContext& context) {
+    const int exitCode = co_await runDiagnose({context.blobService(), context.camera()});
+    QCoreApplication::exit(exitCode);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -20,6 +31,10 @@ int main(int argc, char** argv) {
                                     QStringLiteral("Read the deployment settings from FILE."),
                                     QStringLiteral("FILE"));
     options.addOption(config);
+    const QCommandLineOption diagnose(
+        QStringLiteral("diagnose"),
+        QStringLiteral("Check the settings, the storage, the backend and the devices, then exit."));
+    options.addOption(diagnose);
     options.process(app);
 
     const QString configPath =
@@ -37,8 +52,13 @@ int main(int argc, char** argv) {
 
     theme::apply(app);
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
-    KioskContext context(
-        {std::move(settings), std::make_unique<SystemClock>(), std::move(store), Durations{}, {}});
+    KioskContext context({.settings = std::move(settings),
+                          .clock = std::make_unique<SystemClock>(),
+                          .store = std::move(store)});
+    if (options.isSet(diagnose)) {
+        QTimer::singleShot(0, &app, [&context] { diagnoseThenExit(context); });
+        return QApplication::exec();
+    }
     MyApp window(context);
     window.resize(1280, 800);
     window.show();

@@ -52,9 +52,11 @@ int main(int argc, char** argv) {
     settings.dataDir = dataDir.path();
     theme::apply(app);
     const Durations durations;
-    KioskContext context({settings, std::make_unique<SystemClock>(),
-                          std::make_unique<EncryptedFileStore>(settings.dataDir), durations,
-                          [](KioskContext& kiosk) {
+    KioskContext context({.settings = settings,
+                          .clock = std::make_unique<SystemClock>(),
+                          .store = std::make_unique<EncryptedFileStore>(settings.dataDir),
+                          .durations = durations,
+                          .routes = [](KioskContext& kiosk) {
                               RouteTable routes = kioskRoutes(kiosk);
                               routes["/clockInOutScreen"] = [] {
                                   return std::make_unique<Arrival>();

@@ -16,11 +16,9 @@ int main(int argc, char** argv) {
     settings.backendAccessToken = QStringLiteral("bench");
     settings.dataDir = dataDir.path();
     theme::apply(app);
-    KioskContext context({settings,
-                          std::make_unique<SystemClock>(),
-                          std::make_unique<EncryptedFileStore>(settings.dataDir),
-                          Durations{},
-                          {}});
+    KioskContext context({.settings = settings,
+                          .clock = std::make_unique<SystemClock>(),
+                          .store = std::make_unique<EncryptedFileStore>(settings.dataDir)});
     MyApp window(context);
     window.resize(1280, 800);
     QuitAfterFirstPaint quit(context.navigator().top());

@@ -1,13 +1,33 @@
 #include "app/kiosk_context.h"
 
 #include "app/routes.h"
+#include "platform/qt_camera.h"
+#include "platform/qt_location_source.h"
+#include "platform/simulated_camera.h"
+#include "platform/system_device_info.h"
+
+namespace {
+
+std::unique_ptr<CameraFacility> cameraFor(const DeploymentSettings& settings) {
+    if (settings.cameraSource == QLatin1String("simulated")) {
+        return std::make_unique<SimulatedCamera>();
+    }
+    return std::make_unique<QtCameraFacility>();
+}
+
+}  // namespace
 
 KioskContext::KioskContext(Parts parts)
     : settings_(std::move(parts.settings))
     , clock_(std::move(parts.clock))
     , store_(std::move(parts.store))
     , durations_(parts.durations)
+    , camera_(parts.camera ? std::move(parts.camera) : cameraFor(settings_))
+    , location_(parts.location ? std::move(parts.location)
+                               : std::make_unique<QtLocationSource>(settings_.locationNmeaFile))
+    , device_(parts.device ? std::move(parts.device) : std::make_unique<SystemDeviceInfo>())
     , backend_(settings_, *clock_)
+    , blobService_(settings_, *store_, *clock_)
     , notices_(durations_.noticeDisplay) {
     const RouteTableFactory routes = parts.routes ? parts.routes : RouteTableFactory(kioskRoutes);
     navigator_ = std::make_unique<Navigator>(routes(*this));

@@ -8,8 +8,12 @@
 #include "app/notices.h"
 #include "config/services.h"
 #include "config/settings.h"
+#include "platform/camera.h"
 #include "platform/clock.h"
+#include "platform/device_info.h"
 #include "platform/key_value_store.h"
+#include "platform/location_source.h"
+#include "services/azure_blob_service.h"
 
 class KioskContext;
 using RouteTableFactory = std::function<RouteTable(KioskContext&)>;
@@ -19,12 +23,16 @@ using RouteTableFactory = std::function<RouteTable(KioskContext&)>;
 class KioskContext {
   public:
     struct Parts {
-        DeploymentSettings settings;
-        std::unique_ptr<Clock> clock;
-        std::unique_ptr<KeyValueStore> store;
-        Durations durations;
+        DeploymentSettings settings{};
+        std::unique_ptr<Clock> clock{};
+        std::unique_ptr<KeyValueStore> store{};
+        Durations durations{};
         // The kiosk's own route table unless a test names another.
-        RouteTableFactory routes;
+        RouteTableFactory routes{};
+        // The machine's facilities, chosen by the settings, unless a test gives fakes.
+        std::unique_ptr<CameraFacility> camera{};
+        std::unique_ptr<LocationSource> location{};
+        std::unique_ptr<DeviceInfo> device{};
     };
 
     explicit KioskContext(Parts parts);
@@ -38,6 +46,10 @@ class KioskContext {
     KeyValueStore& store() { return *store_; }
     const Durations& durations() const { return durations_; }
     KioskBackend& backend() { return backend_; }
+    AzureBlobService& blobService() { return blobService_; }
+    CameraFacility& camera() { return *camera_; }
+    LocationSource* location() { return location_.get(); }
+    const DeviceInfo& device() const { return *device_; }
     Navigator& navigator() { return *navigator_; }
     Notices& notices() { return notices_; }
 
@@ -46,7 +58,11 @@ class KioskContext {
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<KeyValueStore> store_;
     Durations durations_;
+    std::unique_ptr<CameraFacility> camera_;
+    std::unique_ptr<LocationSource> location_;
+    std::unique_ptr<DeviceInfo> device_;
     KioskBackend backend_;
+    AzureBlobService blobService_;
     Notices notices_;
     std::unique_ptr<Navigator> navigator_;
 };

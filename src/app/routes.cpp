@@ -1,6 +1,7 @@
 #include "app/routes.h"
 
 #include "app/kiosk_context.h"
+#include "screens/clock_in_out_screen.h"
 #include "screens/home_page.h"
 
 namespace {
@@ -17,5 +18,6 @@ ScreenFactory build(KioskContext& context) {
 RouteTable kioskRoutes(KioskContext& context) {
     return {
         {QStringLiteral("/"), build<HomePage>(context)},
+        {QStringLiteral("/clockInOutScreen"), build<ClockInOutScreen>(context)},
     };
 }

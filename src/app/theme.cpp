@@ -33,6 +33,8 @@ void loadEmbeddedFonts() {
     };
     const EmbeddedFont embedded[] = {
         {"Lato-Regular.ttf", lato, QStringLiteral("Regular")},
+        {"Lato-Medium.ttf", lato, QStringLiteral("Medium")},
+        {"Lato-Semibold.ttf", lato, QStringLiteral("Semibold")},
         {"Lato-Bold.ttf", lato, QStringLiteral("Bold")},
         {"Lato-Heavy.ttf", lato, QStringLiteral("Heavy")},
         {"OpenSans-Regular.ttf", openSans, QStringLiteral("Regular")},

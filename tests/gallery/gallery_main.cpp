@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     addSharedViewShots(gallery);
     addHomePageShots(gallery);
     addClockPartShots(gallery);
+    addFaceCaptureShots(gallery);
     std::printf("%d pictures written\n", gallery.count());
     return gallery.count() > 0 ? 0 : 1;
 }

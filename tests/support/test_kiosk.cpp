@@ -16,8 +16,15 @@ TestKiosk::TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverr
         }
         return table;
     };
+    auto camera = std::make_unique<FakeCamera>();
+    auto location = std::make_unique<FakeLocationSource>();
+    auto device = std::make_unique<FakeDeviceInfo>();
+    camera_ = camera.get();
+    location_ = location.get();
+    device_ = device.get();
     context_ = std::make_unique<KioskContext>(KioskContext::Parts{
-        settingsFor(backendBaseUrl), std::move(clock), std::move(store), durations, routes});
+        settingsFor(backendBaseUrl), std::move(clock), std::move(store), durations, routes,
+        std::move(camera), std::move(location), std::move(device)});
     window_ = std::make_unique<MyApp>(*context_);
     window_->resize(1280, 800);
 }

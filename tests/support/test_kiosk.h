@@ -5,13 +5,16 @@
 
 #include "app/kiosk_context.h"
 #include "app/my_app.h"
+#include "fake_camera.h"
 #include "fake_clock.h"
+#include "fake_device_info.h"
+#include "fake_location_source.h"
 #include "memory_store.h"
 
 // A whole kiosk for screen tests: the real route table (routes may be replaced), an in-memory
 // store, a fixed clock, the backend at a test server, and the main window.
 class TestKiosk {
-public:
+  public:
     using RouteOverrides = std::function<void(RouteTable&, KioskContext&)>;
 
     TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverrides overrides = {});
@@ -21,6 +24,9 @@ public:
     Navigator& navigator() { return context_->navigator(); }
     MemoryStore& store() { return *store_; }
     FakeClock& clock() { return *clock_; }
+    FakeCamera& camera() { return *camera_; }
+    FakeLocationSource& location() { return *location_; }
+    FakeDeviceInfo& device() { return *device_; }
     MyApp& window() { return *window_; }
 
     // Shows the window, makes it the active one and lets the first frames run.
@@ -28,9 +34,12 @@ public:
 
     static DeploymentSettings settingsFor(const QUrl& backendBaseUrl);
 
-private:
+  private:
     MemoryStore* store_;
     FakeClock* clock_;
+    FakeCamera* camera_;
+    FakeLocationSource* location_;
+    FakeDeviceInfo* device_;
     std::unique_ptr<KioskContext> context_;
     std::unique_ptr<MyApp> window_;
 };
@@ -39,6 +48,6 @@ private:
 class ProbeScreen : public Screen {
     Q_OBJECT
 
-public:
+  public:
     ProbeScreen(KioskContext& context, QString* recordAtBuild);
 };

@@ -1,0 +1,443 @@
+#include "screens/clock_in_out_screen.h"
+
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLocale>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/kiosk_context.h"
+#include "app/theme.h"
+#include "models/employee_record.h"
+#include "services/azure_blob_service.h"
+#include "services/site_lookup.h"
+#include "utils/date_time_text.h"
+#include "utils/log_categories.h"
+#include "widgets/app_bar_widget.h"
+#include "widgets/common/activity_indicator.h"
+#include "widgets/common/card_frame.h"
+#include "widgets/common/time_sheet_table.h"
+#include "widgets/profile_card_widget.h"
+#include "widgets/work_done_selection_widget.h"
+
+namespace {
+
+const QColor missingCardRed(0x9E, 0x1E, 0x15);
+const QColor missingPhotoAmber(0xC8, 0x78, 0x14);
+
+const QLocale& usEnglish() {
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+// The notice after a punch, from the punch outcome and the selfie upload outcome.
+QString punchNotice(bool punched, bool uploaded, const std::optional<QString>& message,
+                    const QString& direction) {
+    if (punched) {
+        return uploaded ? QStringLiteral("Clocked %1 successfully!").arg(direction)
+                        : QStringLiteral("Clocked %1 successfully, but selfie upload failed.")
+                              .arg(direction);
+    }
+    if (message) {
+        return *message;
+    }
+    return uploaded
+               ? QStringLiteral("Failed to clock %1!").arg(direction)
+               : QStringLiteral("Failed to clock %1, and selfie upload failed.").arg(direction);
+}
+
+std::optional<QString> messageText(const QJsonValue& message) {
+    switch (message.type()) {
+        case QJsonValue::Undefined:
+            return std::nullopt;
+        case QJsonValue::String:
+            return message.toString();
+        case QJsonValue::Double:
+            return QString::number(message.toDouble(), 'g', 16);
+        case QJsonValue::Bool:
+            return message.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        case QJsonValue::Null:
+            return QStringLiteral("null");
+        default:
+            return QString::fromUtf8(
+                QJsonDocument::fromVariant(message.toVariant()).toJson(QJsonDocument::Compact));
+    }
+}
+
+QWidget* panel(QWidget* content) {
+    auto* frame = new CardFrame(24);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->addWidget(content);
+    return frame;
+}
+
+}  // namespace
+
+ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
+    : Screen(parent), context_(context) {
+    setObjectName(QStringLiteral("clockInOutScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#clockInOutScreen { background: #F6F7FB; }"));
+
+    appBar_ = new AppBarWidget;
+    body_ = new QStackedWidget;
+    auto* spinnerPage = new QWidget;
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    auto* spinner = new ActivityIndicator(theme::errorRed, 40);
+    spinner->setObjectName(QStringLiteral("loadingSpinner"));
+    spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    body_->addWidget(spinnerPage);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(appBar_);
+    page->addWidget(body_, 1);
+
+    busyLayer_ = new QWidget(body_);
+    busyLayer_->setObjectName(QStringLiteral("busyLayer"));
+    busyLayer_->setAttribute(Qt::WA_StyledBackground);
+    busyLayer_->setStyleSheet(
+        QStringLiteral("QWidget#busyLayer { background: rgba(0, 0, 0, 127); }"));
+    auto* busyLayout = new QVBoxLayout(busyLayer_);
+    busyLayout->addWidget(new ActivityIndicator(Qt::white, 40), 0, Qt::AlignCenter);
+    busyLayer_->hide();
+
+    clockTimer_.setSingleShot(true);
+    connect(&clockTimer_, &QTimer::timeout, this, &ClockInOutScreen::_updateTime);
+
+    _loadUserInfo();
+    _updateTime();
+    if (!_didFetchDeviceInfo) {
+        _didFetchDeviceInfo = true;
+        fetchLocationAndDeviceName();
+    }
+}
+
+ClockInOutScreen::~ClockInOutScreen() {
+    dispose();
+}
+
+void ClockInOutScreen::onDispose() {
+    clockTimer_.stop();
+}
+
+bool ClockInOutScreen::_isSalariedShiftType() const {
+    const QString type = _punchType.toLower();
+    return type == QLatin1String("salary") || type == QLatin1String("salaried");
+}
+
+int ClockInOutScreen::_tabCount() const {
+    if (!_user || _user->isClockIn) {
+        return 2;
+    }
+    return _isSalariedShiftType() ? 2 : 3;
+}
+
+QStringList ClockInOutScreen::tabTitles() const {
+    QStringList titles;
+    for (int index = 0; _tabController && index < _tabController->count(); ++index) {
+        titles << _tabController->tabText(index);
+    }
+    return titles;
+}
+
+// --- Loading ---
+
+QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
+    QPointer<ClockInOutScreen> self(this);
+    KioskContext& context = context_;
+    const EmployeeRecord record = co_await loadEmployeeRecord(context.store());
+    if (!self || !isMounted()) {
+        co_return;
+    }
+    if (record.status == EmployeeRecord::Status::Missing) {
+        closeScreen();
+        co_return;
+    }
+    if (record.status == EmployeeRecord::Status::Rejected) {
+        qCWarning(lcApp).noquote() << "Error loading user info: " + record.error;
+        closeScreen();
+        co_return;
+    }
+    const UserModel user = *record.user;
+    if (user.userId) {
+        co_await _loadTimeSheetData(*user.userId);
+        if (!self || !isMounted()) {
+            co_return;
+        }
+    }
+    _user = user;
+    _punchType = user.isClockIn && user.isSalaried() ? ProfileCardWidget::salaried
+                                                     : user.shiftType.value_or(QString());
+    _isClockedIn = !user.isClockIn;
+    _clockInTime = user.startDateTime.value_or(context_.clock().now());
+    buildPanels();
+}
+
+QCoro::Task<> ClockInOutScreen::_loadTimeSheetData(QString userId) {
+    QPointer<ClockInOutScreen> self(this);
+    const BackendResponse response = co_await context_.backend().fetchTimeSheetByProfileId(userId);
+    if (!self || !isMounted()) {
+        co_return;
+    }
+    const QJsonObject data = response.data.toObject();
+    if (data.value(QLatin1String("success")) == QJsonValue(true)) {
+        const QJsonValue rows = data.value(QLatin1String("data"));
+        if (rows.isUndefined() || rows.isNull() || rows.isArray()) {
+            _timeSheetData = rows.toArray();
+        } else {
+            qCWarning(lcApp) << "Error loading time sheet data: the rows are not a list";
+            _timeSheetData = {};
+        }
+    } else {
+        // The data never holds a card number or a token; the rows hold no secrets either.
+        qCWarning(lcApp).noquote()
+            << "Failed to load time sheet data: " +
+                   QString::fromUtf8(QJsonDocument::fromVariant(response.data.toVariant())
+                                         .toJson(QJsonDocument::Compact));
+        _timeSheetData = {};
+    }
+    redrawTimeSheet();
+}
+
+void ClockInOutScreen::_updateTime() {
+    if (!isMounted()) {
+        return;
+    }
+    const QDateTime now = context_.clock().now();
+    _currentTime = usEnglish().toString(now.time(), QStringLiteral("hh:mm:ss AP"));
+    _currentDate = usEnglish().toString(now.date(), QStringLiteral("dddd, d MMMM yyyy"));
+    appBar_->setTimeText(_currentTime);
+    appBar_->setDateText(_currentDate);
+    if (profileCard_) {
+        profileCard_->refreshClock();
+    }
+    clockTimer_.start(context_.durations().clockRefresh);
+}
+
+QCoro::Task<> ClockInOutScreen::fetchLocationAndDeviceName() {
+    QPointer<ClockInOutScreen> self(this);
+    KioskContext& context = context_;
+    try {
+        getDeviceName(context.device());
+        co_await getCurrentLocation(context.location(), self.data());
+    } catch (const std::exception& failure) {
+        qCDebug(lcLocation) << "Early site lookup failed:" << failure.what();
+    }
+}
+
+// --- Changes reported by the parts ---
+
+void ClockInOutScreen::onShiftTypeChanged(const QString& shiftType) {
+    const int before = _tabCount();
+    _punchType = shiftType;
+    if (workDone_) {
+        workDone_->setCurrentShiftType(_punchType);
+    }
+    if (_user->isClockIn || _tabCount() == before) {
+        return;
+    }
+    rebuildTabs();
+}
+
+void ClockInOutScreen::onWorkDoneChanged(const QStringList& selection) {
+    _selectedWorkDone = selection;
+    workDone_->setSelectedItems(_selectedWorkDone);
+}
+
+void ClockInOutScreen::onImageCaptured(const std::optional<QByteArray>& jpeg) {
+    _capturedImage = jpeg;
+}
+
+// --- Punch ---
+
+void ClockInOutScreen::warn(const QString& text, const QColor& background) {
+    context_.notices().show(text, background, QFont::DemiBold);
+}
+
+QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
+    if (!_user || _isLoading) {
+        co_return;
+    }
+    const UserModel user = *_user;
+    const QString cardId = user.cardId.value_or(QString());
+    if (cardId.isEmpty()) {
+        warn(QStringLiteral("Unable to clock in or out because the employee card ID is missing."),
+             missingCardRed);
+        co_return;
+    }
+    if (!_capturedImage) {
+        warn(QStringLiteral("Please capture your photo before clocking ") +
+                 (user.isClockIn ? QStringLiteral("in") : QStringLiteral("out")),
+             missingPhotoAmber);
+        co_return;
+    }
+    if (_punchType.isEmpty()) {
+        warn(QStringLiteral("Error: Please select a shift type!"), missingCardRed);
+        co_return;
+    }
+    if (!user.isClockIn && !_isSalariedShiftType() &&
+        (_selectedWorkDone.isEmpty() || _selectedWorkDone.size() > 3)) {
+        warn(QStringLiteral("Error: Please select between 1 and 3 work done items!"),
+             missingCardRed);
+        co_return;
+    }
+    setBusy(true);
+
+    QPointer<ClockInOutScreen> self(this);
+    KioskContext& context = context_;
+    const QByteArray photo = *_capturedImage;
+    const QStringList workDone = _selectedWorkDone;
+    const QString punchType = _punchType;
+    QString site;
+    QString device;
+    try {
+        site = co_await getCurrentLocation(context.location(), self.data());
+        device = getDeviceName(context.device());
+    } catch (const std::exception& failure) {
+        qCWarning(lcLocation) << "The punch was abandoned: site or device lookup failed:"
+                              << failure.what();
+        if (self && self->isMounted()) {
+            self->setBusy(false);
+        }
+        co_return;
+    }
+    if (!self || !self->isMounted()) {
+        co_return;
+    }
+
+    QJsonObject body{
+        {QStringLiteral("cardId"), cardId},
+        {QStringLiteral("isClockIn"), user.isClockIn},
+        {QStringLiteral("workDone"), workDone.join(QStringLiteral(", "))},
+        {QStringLiteral("puchType"), punchType},
+        {QStringLiteral("siteLocation"), site},
+        {QStringLiteral("deviceName"), device},
+        {QStringLiteral("dateTime"), toDateTimeText(context.clock().now())},
+    };
+    const AzureBlobUploadResult upload =
+        co_await context.blobService().uploadClockSelfie(cardId, photo, user.isClockIn);
+    if (upload.success && upload.blobUrl) {
+        body.insert(user.isClockIn ? QStringLiteral("SelfieInUrl") : QStringLiteral("SelfieOutUrl"),
+                    *upload.blobUrl);
+    }
+    const BackendResponse response = co_await context.backend().clockInOutApiCall(body);
+    if (!self || !self->isMounted()) {
+        co_return;
+    }
+    setBusy(false);
+
+    const QJsonObject data = response.data.toObject();
+    const bool punched =
+        data.value(QLatin1String("status")) == QJsonValue(QStringLiteral("success"));
+    const QString direction = user.isClockIn ? QStringLiteral("In") : QStringLiteral("Out");
+    context.notices().show(
+        punchNotice(punched, upload.success, messageText(data.value(QLatin1String("message"))),
+                    direction),
+        punched ? Notices::success : Notices::failure);
+    if (punched) {
+        context.navigator().pushNamed(QStringLiteral("/"));
+    }
+}
+
+// --- View ---
+
+void ClockInOutScreen::buildPanels() {
+    profileCard_ = new ProfileCardWidget(context_.camera(), context_.clock(), *_user, _isClockedIn,
+                                         _clockInTime, _timeSheetData);
+    connect(profileCard_, &ProfileCardWidget::clockIn, this, &ClockInOutScreen::_clockInOrOut);
+    connect(profileCard_, &ProfileCardWidget::clockOut, this, &ClockInOutScreen::_clockInOrOut);
+    connect(profileCard_, &ProfileCardWidget::cancel, this, &ClockInOutScreen::closeScreen);
+    connect(profileCard_, &ProfileCardWidget::shiftTypeChanged, this,
+            &ClockInOutScreen::onShiftTypeChanged);
+    connect(profileCard_, &ProfileCardWidget::imageCaptured, this,
+            &ClockInOutScreen::onImageCaptured);
+
+    workDone_ = new WorkDoneSelectionWidget(context_.location());
+    workDone_->setClockIn(_user->isClockIn);
+    workDone_->setRecordShiftType(_user->shiftType.value_or(QString()));
+    workDone_->setCurrentShiftType(_punchType);
+    workDone_->setSelectedItems(_selectedWorkDone);
+    connect(workDone_, &WorkDoneSelectionWidget::selectionChanged, this,
+            &ClockInOutScreen::onWorkDoneChanged);
+
+    timeSheetPage_ = new QStackedWidget;
+    timeSheetTable_ = new TimeSheetTable(_timeSheetData);
+    noTimeSheetData_ = new QLabel(QStringLiteral("No data available"));
+    noTimeSheetData_->setAlignment(Qt::AlignCenter);
+    noTimeSheetData_->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
+    noTimeSheetData_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    timeSheetPage_->addWidget(timeSheetTable_);
+    timeSheetPage_->addWidget(noTimeSheetData_);
+    timeOffPage_ = new QWidget;
+
+    _tabController = new QTabWidget;
+    _tabController->setObjectName(QStringLiteral("clockTabs"));
+    _tabController->setDocumentMode(true);
+    _tabController->tabBar()->setExpanding(false);
+    _tabController->setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: none; }"
+        "QTabBar::tab { background: #F6F7FB; color: #757575; font-family: 'Lato'; "
+        "font-size: 14px; font-weight: 600; height: 50px; max-width: 150px; padding: 0 20px; "
+        "border: none; }"
+        "QTabBar::tab:selected { color: #D32F2F; font-size: 16px; font-weight: bold; "
+        "border-bottom: 3px solid #D32F2F; }"));
+    rebuildTabs();
+
+    auto* panels = new QWidget;
+    auto* row = new QHBoxLayout(panels);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(16);
+    row->addWidget(panel(profileCard_), 4);
+    row->addWidget(panel(_tabController), 8);
+    body_->addWidget(panels);
+    body_->setCurrentWidget(panels);
+    redrawTimeSheet();
+}
+
+void ClockInOutScreen::rebuildTabs() {
+    _tabController->clear();
+    if (_tabCount() == 3) {
+        _tabController->addTab(workDone_, QStringLiteral("Work Done"));
+    } else {
+        workDone_->hide();
+    }
+    _tabController->addTab(timeSheetPage_, QStringLiteral("Time Sheet"));
+    _tabController->addTab(timeOffPage_, QStringLiteral("Book Time-Off"));
+    _tabController->setCurrentIndex(0);
+}
+
+void ClockInOutScreen::redrawTimeSheet() {
+    if (!timeSheetTable_) {
+        return;
+    }
+    timeSheetTable_->setTimeSheetData(_timeSheetData);
+    const bool clockOutWithoutRows = _user && !_user->isClockIn && _timeSheetData.isEmpty();
+    timeSheetPage_->setCurrentWidget(clockOutWithoutRows ? static_cast<QWidget*>(noTimeSheetData_)
+                                                         : timeSheetTable_);
+    profileCard_->setInputs(*_user, _isClockedIn, _clockInTime, _timeSheetData);
+}
+
+void ClockInOutScreen::setBusy(bool busy) {
+    _isLoading = busy;
+    busyLayer_->setGeometry(body_->rect());
+    busyLayer_->setVisible(busy);
+    busyLayer_->raise();
+}
+
+void ClockInOutScreen::resizeEvent(QResizeEvent* event) {
+    Screen::resizeEvent(event);
+    busyLayer_->setGeometry(body_->rect());
+}
+
+void ClockInOutScreen::closeScreen() {
+    if (isMounted()) {
+        context_.navigator().pop();
+    }
+}

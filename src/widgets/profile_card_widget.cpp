@@ -1,0 +1,294 @@
+#include "widgets/profile_card_widget.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/theme.h"
+#include "platform/clock.h"
+#include "utils/log_categories.h"
+#include "utils/profile_figures.h"
+#include "widgets/button_widget.h"
+#include "widgets/common/card_frame.h"
+#include "widgets/common/icons.h"
+#include "widgets/common/progressbar.h"
+#include "widgets/custom_pill_widget.h"
+#include "widgets/face_capture_widget.h"
+
+namespace {
+
+const QColor cancelRed(0xEF, 0x53, 0x50);
+const QColor punchGreen(0x66, 0xBB, 0x6A);
+
+struct ShiftTypeOption {
+    QString label;
+    QString value;
+};
+
+QList<ShiftTypeOption> shiftTypeOptions(bool salaried) {
+    if (salaried) {
+        return {{ProfileCardWidget::salaried, ProfileCardWidget::salaried}};
+    }
+    return {{QStringLiteral("Hourly"), QStringLiteral("Hourly")},
+            {QStringLiteral("Piece Work"), QStringLiteral("Piece Work/Hourly")}};
+}
+
+QLabel* label(const QString& text, const QFont& font, const QString& colour) {
+    auto* result = new QLabel(text);
+    result->setFont(font);
+    result->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
+    return result;
+}
+
+QWidget* buttonRow(ButtonWidget* left, ButtonWidget* right) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(left, 1);
+    layout->addWidget(right, 1);
+    return row;
+}
+
+// The light blue lozenge behind the total hours.
+class HoursLozenge : public QWidget {
+  public:
+    explicit HoursLozenge(QLabel* text) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 8, 14, 8);
+        row->setSpacing(8);
+        auto* icon = new QLabel;
+        icon->setPixmap(icons::clock(18, QColor(0x19, 0x76, 0xD2)));
+        row->addWidget(icon);
+        row->addWidget(text, 1);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient ground(rect().topLeft(), rect().bottomRight());
+        ground.setColorAt(0, QColor(0xE3, 0xF2, 0xFD));
+        ground.setColorAt(1, QColor(0xBB, 0xDE, 0xFB));
+        painter.setBrush(ground);
+        painter.setPen(QPen(QColor(0x90, 0xCA, 0xF9), 1.5));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 20, 20);
+    }
+};
+
+}  // namespace
+
+ProfileCardWidget::ProfileCardWidget(CameraFacility& camera, const Clock& clock,
+                                     const UserModel& user, bool isClockedIn,
+                                     const QDateTime& clockInTime, const QJsonArray& timeSheetData,
+                                     QWidget* parent)
+    : QWidget(parent)
+    , clock_(clock)
+    , user_(user)
+    , isClockedIn_(isClockedIn)
+    , clockInTime_(clockInTime)
+    , timeSheetData_(timeSheetData) {
+    setObjectName(QStringLiteral("profileCard"));
+    auto* card = new CardFrame(12);
+    auto* content = new QVBoxLayout(card);
+    content->setContentsMargins(20, 20, 20, 20);
+    content->setSpacing(12);
+
+    camera_ = new FaceCaptureWidget(camera, FaceCaptureWidget::defaultSize);
+    connect(camera_, &FaceCaptureWidget::captured, this,
+            [this](const QByteArray& jpeg) { emit imageCaptured(jpeg); });
+    connect(camera_, &FaceCaptureWidget::retake, this,
+            [this] { emit imageCaptured(std::nullopt); });
+    content->addWidget(camera_, 0, Qt::AlignHCenter);
+
+    name_ = label(QString(), theme::font(theme::montserrat, 24, QFont::ExtraBold),
+                  QStringLiteral("black"));
+    name_->setObjectName(QStringLiteral("employeeName"));
+    job_ = label(QString(), theme::font(theme::montserrat, 16, QFont::DemiBold),
+                 QStringLiteral("#616161"));
+    job_->setObjectName(QStringLiteral("jobDescription"));
+    for (QLabel* text : {name_, job_}) {
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        content->addWidget(text);
+    }
+
+    totalHours_ =
+        label(QString(), theme::font(theme::lato, 14, QFont::DemiBold), QStringLiteral("#0D47A1"));
+    totalHours_->setObjectName(QStringLiteral("totalHours"));
+    totalHours_->setWordWrap(true);
+    content->addWidget(new HoursLozenge(totalHours_));
+
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    content->addWidget(divider);
+
+    auto* faceHolder = new QWidget;
+    faces_ = new QStackedLayout(faceHolder);
+    clockInFace_ = buildClockInFace();
+    clockOutFace_ = buildClockOutFace();
+    faces_->addWidget(clockInFace_);
+    faces_->addWidget(clockOutFace_);
+    content->addWidget(faceHolder);
+    content->addStretch();
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(card);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    if (_isSalaried()) {
+        _selectedShiftType = salaried;
+    }
+    redraw();
+}
+
+void ProfileCardWidget::setInputs(const UserModel& user, bool isClockedIn,
+                                  const QDateTime& clockInTime, const QJsonArray& timeSheetData) {
+    const bool wasSalaried = _isSalaried();
+    user_ = user;
+    isClockedIn_ = isClockedIn;
+    clockInTime_ = clockInTime;
+    timeSheetData_ = timeSheetData;
+    if (_isSalaried() != wasSalaried) {
+        clockInFace_->deleteLater();
+        clockInFace_ = buildClockInFace();
+        faces_->insertWidget(0, clockInFace_);
+    }
+    if (_isSalaried() && !(wasSalaried && _selectedShiftType == salaried)) {
+        _selectedShiftType = salaried;
+        _reportSalariedAfterNextFrame();
+    }
+    redraw();
+}
+
+void ProfileCardWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!firstFrameShown_) {
+        firstFrameShown_ = true;
+        if (_isSalaried()) {
+            _reportSalariedAfterNextFrame();
+        }
+    }
+}
+
+void ProfileCardWidget::_reportSalariedAfterNextFrame() {
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) {
+            emit shiftTypeChanged(salaried);
+        }
+    });
+}
+
+void ProfileCardWidget::_selectShiftType(const QString& value) {
+    _selectedShiftType = value;
+    redraw();
+    emit shiftTypeChanged(value);
+}
+
+QString ProfileCardWidget::_calculateTotalHours() const {
+    if (const std::optional<QString> total = profile_figures::totalHours(timeSheetData_)) {
+        return *total;
+    }
+    qCWarning(lcApp) << "Error calculating total hours: a row or its hours has the wrong type";
+    return QStringLiteral("0:00");
+}
+
+QString ProfileCardWidget::_getDateRange() const {
+    return profile_figures::periodText(clock_.now().date());
+}
+
+QWidget* ProfileCardWidget::buildClockInFace() {
+    auto* face = new QWidget;
+    auto* column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(label(QStringLiteral("Select Shift Type:"),
+                            theme::font(theme::lato, 14, QFont::DemiBold),
+                            QStringLiteral("rgba(67, 67, 67, 221)")));
+    pillRow_ = new QWidget;
+    auto* pills = new QHBoxLayout(pillRow_);
+    pills->setContentsMargins(0, 0, 0, 0);
+    pills->setSpacing(0);
+    pills_.clear();
+    for (const ShiftTypeOption& option : shiftTypeOptions(_isSalaried())) {
+        auto* pill = new CustomPillWidget(option.label, false);
+        pill->setObjectName(QStringLiteral("shiftPill:") + option.value);
+        pill->setProperty("shiftTypeValue", option.value);
+        connect(pill, &CustomPillWidget::tapped, this,
+                [this, value = option.value] { _selectShiftType(value); });
+        pills->addWidget(pill, 1);
+        pills_ << pill;
+    }
+    column->addWidget(pillRow_);
+    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), cancelRed);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    auto* clockInButton = new ButtonWidget(QStringLiteral("Clock-In"), punchGreen);
+    clockInButton->setObjectName(QStringLiteral("clockInButton"));
+    connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
+    connect(clockInButton, &QPushButton::clicked, this, &ProfileCardWidget::clockIn);
+    column->addWidget(buttonRow(cancelButton, clockInButton));
+    return face;
+}
+
+QWidget* ProfileCardWidget::buildClockOutFace() {
+    auto* face = new QWidget;
+    auto* column = new QVBoxLayout(face);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), cancelRed);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    auto* clockOutButton = new ButtonWidget(QStringLiteral("Clock-Out"), punchGreen);
+    clockOutButton->setObjectName(QStringLiteral("clockOutButton"));
+    connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
+    connect(clockOutButton, &QPushButton::clicked, this, &ProfileCardWidget::clockOut);
+    column->addWidget(buttonRow(cancelButton, clockOutButton));
+    clockedInAt_ = label(QString(), theme::font(theme::lato, 14, QFont::DemiBold),
+                         QStringLiteral("rgba(67, 67, 67, 221)"));
+    clockedInAt_->setObjectName(QStringLiteral("clockedInAt"));
+    clockedInAt_->setAlignment(Qt::AlignCenter);
+    column->addWidget(clockedInAt_);
+    ring_ = new ProgressRingWidget(150);
+    ring_->setObjectName(QStringLiteral("shiftRing"));
+    ring_->setFont(theme::font(theme::lato, 24, QFont::Bold));
+    column->addWidget(ring_, 0, Qt::AlignHCenter);
+    return face;
+}
+
+void ProfileCardWidget::refreshClock() {
+    totalHours_->setText(
+        QStringLiteral("Total Hours (%1): %2").arg(_getDateRange(), _calculateTotalHours()));
+    if (isClockedIn_) {
+        const auto progress = profile_figures::shiftProgress(clockInTime_, clock_.now());
+        ring_->setProgress(progress.percentage, progress.hoursAndMinutes);
+    }
+}
+
+void ProfileCardWidget::redraw() {
+    name_->setText(user_.employeeName.value_or(QStringLiteral("N/A")));
+    job_->setText(user_.jobDescription.value_or(QStringLiteral("N/A")));
+    faces_->setCurrentWidget(isClockedIn_ ? clockOutFace_ : clockInFace_);
+    for (CustomPillWidget* pill : pills_) {
+        pill->setSelected(_selectedShiftType == pill->property("shiftTypeValue").toString());
+    }
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    clockedInAt_->setText(
+        QStringLiteral("Clocked-in at: %1 (%2)")
+            .arg(english.toString(clockInTime_.time(), QStringLiteral("hh:mm AP")),
+                 user_.shiftType.value_or(QString())));
+    refreshClock();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QWidget>
+#include <optional>
+
+#include "models/user_model.h"
+
+class CameraFacility;
+class Clock;
+class CustomPillWidget;
+class FaceCaptureWidget;
+class QLabel;
+class ProgressRingWidget;
+class QStackedLayout;
+
+// The clock screen's left panel: the selfie view, who is punching, the hours of the period and
+// the punch buttons. Before a clock-in it asks for the shift type; before a clock-out it shows
+// the shift's progress towards 8 hours.
+class ProfileCardWidget : public QWidget {
+    Q_OBJECT
+
+  public:
+    inline static const QString salaried = QStringLiteral("Salaried");
+
+    ProfileCardWidget(CameraFacility& camera, const Clock& clock, const UserModel& user,
+                      bool isClockedIn, const QDateTime& clockInTime,
+                      const QJsonArray& timeSheetData, QWidget* parent = nullptr);
+
+    void setInputs(const UserModel& user, bool isClockedIn, const QDateTime& clockInTime,
+                   const QJsonArray& timeSheetData);
+
+    // Brings the time-dependent parts (period, shift progress) up to the clock.
+    void refreshClock();
+
+    std::optional<QString> selectedShiftType() const { return _selectedShiftType; }
+
+  signals:
+    void clockIn();
+    void clockOut();
+    void cancel();
+    void shiftTypeChanged(const QString& shiftType);
+    // The new photo, or nothing when it was discarded for a retake.
+    void imageCaptured(const std::optional<QByteArray>& jpeg);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    QString _calculateTotalHours() const;
+    QString _getDateRange() const;
+    bool _isSalaried() const { return user_.isSalaried(); }
+    void _selectShiftType(const QString& value);
+    void _reportSalariedAfterNextFrame();
+
+    QWidget* buildClockInFace();
+    QWidget* buildClockOutFace();
+    void redraw();
+
+    const Clock& clock_;
+    UserModel user_;
+    bool isClockedIn_;
+    QDateTime clockInTime_;
+    QJsonArray timeSheetData_;
+    std::optional<QString> _selectedShiftType;
+    bool firstFrameShown_ = false;
+
+    FaceCaptureWidget* camera_ = nullptr;
+    QLabel* name_ = nullptr;
+    QLabel* job_ = nullptr;
+    QLabel* totalHours_ = nullptr;
+    QStackedLayout* faces_ = nullptr;
+    QWidget* clockInFace_ = nullptr;
+    QWidget* clockOutFace_ = nullptr;
+    QWidget* pillRow_ = nullptr;
+    QLabel* clockedInAt_ = nullptr;
+    ProgressRingWidget* ring_ = nullptr;
+    QList<CustomPillWidget*> pills_;
+};
