@@ -19,7 +19,7 @@
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/common/activity_indicator.h"
-#include "widgets/common/card_frame.h"
+#include "widgets/common/shadow_card.h"
 #include "widgets/common/time_sheet_table.h"
 #include "widgets/profile_card_widget.h"
 #include "widgets/work_done_selection_widget.h"
@@ -69,7 +69,7 @@ std::optional<QString> messageText(const QJsonValue& message) {
 }
 
 QWidget* panel(QWidget* content) {
-    auto* frame = new CardFrame(24);
+    auto* frame = new ShadowCard(24, {QColor(0, 0, 0, 30), QPointF(0, 4), 12});
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->addWidget(content);

@@ -18,8 +18,8 @@
 #include "models/employee_record.h"
 #include "utils/log_categories.h"
 #include "widgets/common/activity_indicator.h"
-#include "widgets/common/card_frame.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/shadow_card.h"
 
 namespace {
 
@@ -74,11 +74,13 @@ HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), con
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QWidget#homePage { background: #F6F7FB; }"));
 
-    auto* card = new CardFrame(16);
+    auto* card = new ShadowCard(16, {QColor(0, 0, 0, 36), QPointF(0, 4), 12});
     card->setObjectName(QStringLiteral("homeCard"));
-    card->setMaximumWidth(500 + 2 * CardFrame::shadowSpread);
+    card->setPadding(32);
+    const QMargins shadow = card->shadowRoom();
+    card->setMaximumWidth(500 + shadow.left() + shadow.right());
     auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(32, 32, 32, 32);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(20);
     cardLayout->addWidget(_buildErrorMessage());
     cardLayout->addWidget(_buildInstructionText());

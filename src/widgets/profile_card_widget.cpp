@@ -16,9 +16,9 @@
 #include "utils/log_categories.h"
 #include "utils/profile_figures.h"
 #include "widgets/button_widget.h"
-#include "widgets/common/card_frame.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/progressbar.h"
+#include "widgets/common/shadow_card.h"
 #include "widgets/custom_pill_widget.h"
 #include "widgets/face_capture_widget.h"
 
@@ -96,7 +96,7 @@ ProfileCardWidget::ProfileCardWidget(CameraFacility& camera, const Clock& clock,
     , clockInTime_(clockInTime)
     , timeSheetData_(timeSheetData) {
     setObjectName(QStringLiteral("profileCard"));
-    auto* card = new CardFrame(12);
+    auto* card = new ShadowCard(12, {QColor(0, 0, 0, 40), QPointF(0, 2), 6});
     auto* content = new QVBoxLayout(card);
     content->setContentsMargins(20, 20, 20, 20);
     content->setSpacing(12);

@@ -20,6 +20,8 @@ class ShadowCard : public QWidget {
 
     // The box inside the room kept for the shadow.
     QRectF boxRect() const;
+    // The room around the box that the shadow takes.
+    QMargins shadowRoom() const;
     // Sets the space between the box's edge and the children.
     void setPadding(int padding);
 
@@ -28,7 +30,6 @@ class ShadowCard : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QMargins shadowRoom() const;
     QPixmap renderBackground() const;
 
     qreal radius_;
