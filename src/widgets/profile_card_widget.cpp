@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -19,6 +18,7 @@
 #include "widgets/common/icons.h"
 #include "widgets/common/progressbar.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/thin_scroll_area.h"
 #include "widgets/custom_pill_widget.h"
 #include "widgets/face_capture_widget.h"
 
@@ -131,22 +131,18 @@ ProfileCardWidget::ProfileCardWidget(CameraFacility& camera, const Clock& clock,
     divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
     content->addWidget(divider);
 
-    auto* faceHolder = new QWidget;
-    faces_ = new QStackedLayout(faceHolder);
+    // Both faces in one column, one of them hidden: a hidden face takes no room.
+    faces_ = new QVBoxLayout;
+    faces_->setContentsMargins(0, 0, 0, 0);
     clockInFace_ = buildClockInFace();
     clockOutFace_ = buildClockOutFace();
     faces_->addWidget(clockInFace_);
     faces_->addWidget(clockOutFace_);
-    content->addWidget(faceHolder);
+    content->addLayout(faces_);
     content->addStretch();
 
-    auto* scroll = new QScrollArea;
+    QScrollArea* scroll = thinScrollArea();
     scroll->setWidget(card);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll->viewport()->setAutoFillBackground(false);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -242,6 +238,7 @@ QWidget* ProfileCardWidget::buildClockInFace() {
     connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
     connect(clockInButton, &QPushButton::clicked, this, &ProfileCardWidget::clockIn);
     column->addWidget(buttonRow(cancelButton, clockInButton));
+    column->addStretch();
     return face;
 }
 
@@ -266,6 +263,7 @@ QWidget* ProfileCardWidget::buildClockOutFace() {
     ring_->setObjectName(QStringLiteral("shiftRing"));
     ring_->setFont(theme::font(theme::lato, 24, QFont::Bold));
     column->addWidget(ring_, 0, Qt::AlignHCenter);
+    column->addStretch();
     return face;
 }
 
@@ -281,7 +279,8 @@ void ProfileCardWidget::refreshClock() {
 void ProfileCardWidget::redraw() {
     name_->setText(user_.employeeName.value_or(QStringLiteral("N/A")));
     job_->setText(user_.jobDescription.value_or(QStringLiteral("N/A")));
-    faces_->setCurrentWidget(isClockedIn_ ? clockOutFace_ : clockInFace_);
+    clockInFace_->setVisible(!isClockedIn_);
+    clockOutFace_->setVisible(isClockedIn_);
     for (CustomPillWidget* pill : pills_) {
         pill->setSelected(_selectedShiftType == pill->property("shiftTypeValue").toString());
     }

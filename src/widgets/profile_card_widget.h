@@ -13,7 +13,7 @@ class CustomPillWidget;
 class FaceCaptureWidget;
 class QLabel;
 class ProgressRingWidget;
-class QStackedLayout;
+class QVBoxLayout;
 
 // The clock screen's left panel: the selfie view, who is punching, the hours of the period and
 // the punch buttons. Before a clock-in it asks for the shift type; before a clock-out it shows
@@ -70,7 +70,7 @@ class ProfileCardWidget : public QWidget {
     QLabel* name_ = nullptr;
     QLabel* job_ = nullptr;
     QLabel* totalHours_ = nullptr;
-    QStackedLayout* faces_ = nullptr;
+    QVBoxLayout* faces_ = nullptr;
     QWidget* clockInFace_ = nullptr;
     QWidget* clockOutFace_ = nullptr;
     QWidget* pillRow_ = nullptr;

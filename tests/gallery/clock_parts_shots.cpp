@@ -1,10 +1,10 @@
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QVBoxLayout>
 #include <memory>
 
 #include "fake_location_source.h"
 #include "gallery.h"
+#include "sample_time_sheet.h"
 #include "widgets/common/time_sheet_table.h"
 #include "widgets/work_done_selection_widget.h"
 
@@ -26,29 +26,6 @@ struct YardShot {
     QGeoCoordinate position;
     QStringList chosen;
 };
-
-QJsonArray timeSheetRows() {
-    return QJsonDocument::fromJson(R"([
-        {"startDateTime": "2025-03-03T07:00:00", "endDateTime": "2025-03-03T15:30:00",
-         "punchType": "out", "siteLocation": "VIVIDERE", "deviceName": "YARD-KIOSK-01",
-         "workDone": [{"label": "Grain - Bulk to Bag", "value": "Grain - Bulk to Bag"},
-                      {"label": "Shunter Operator", "value": "Shunter Operator"}]},
-        {"startDateTime": "2025-03-03T15:45:00", "endDateTime": "2025-03-03T16:15:00",
-         "punchType": "Break", "siteLocation": "VIVIDERE", "deviceName": "YARD-KIOSK-01",
-         "workDone": []},
-        {"startDateTime": "2025-03-02T22:00:00", "endDateTime": "2025-03-03T06:45:00",
-         "punchType": "IN", "siteLocation": "RIDERUR", "deviceName": "RIDERUR-GATE",
-         "workDone": [{"label": "Maintenance - Regular", "value": "Maintenance - Regular"},
-                      {"label": "Maintenance - Projects", "value": ""},
-                      {"label": "Top Pick / Reach Stacker", "value": "Top Pick / Reach Stacker"},
-                      {"label": "Grain - Bulk to Tote", "value": "Grain - Bulk to Tote"}]},
-        {"startDateTime": "2025-03-01T08:00:00", "endDateTime": "2025-03-01T06:30:00",
-         "punchType": "lunch", "deviceName": "DODE-1"},
-        {"startDateTime": "2025-03-04T06:58:12.345", "punchType": "in",
-         "siteLocation": "DODE", "deviceName": "DODE-1"}
-    ])")
-        .array();
-}
 
 }  // namespace
 
@@ -92,7 +69,7 @@ void addClockPartShots(Gallery& gallery) {
         gallery.shot(QStringLiteral("work-done-piece-work"), *frame, {820, 640});
     }
     {
-        auto frame = panel(new TimeSheetTable(timeSheetRows()));
+        auto frame = panel(new TimeSheetTable(sampleTimeSheetRows()));
         gallery.shot(QStringLiteral("time-sheet-rows"), *frame, {820, 480});
     }
     {

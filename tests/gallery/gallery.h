@@ -29,3 +29,4 @@ void addSharedViewShots(Gallery& gallery);
 void addHomePageShots(Gallery& gallery);
 void addClockPartShots(Gallery& gallery);
 void addFaceCaptureShots(Gallery& gallery);
+void addClockScreenShots(Gallery& gallery);

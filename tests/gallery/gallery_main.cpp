@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     addHomePageShots(gallery);
     addClockPartShots(gallery);
     addFaceCaptureShots(gallery);
+    addClockScreenShots(gallery);
     std::printf("%d pictures written\n", gallery.count());
     return gallery.count() > 0 ? 0 : 1;
 }

@@ -24,5 +24,7 @@ QCoro::Task<std::optional<QGeoCoordinate>> FakeLocationSource::currentPosition()
     if (failFix) {
         throw LocationError("The fake position source failed");
     }
-    co_return position;
+    // A copy: GCC 12 moves a member named in co_return out of the object.
+    const std::optional<QGeoCoordinate> answer = position;
+    co_return answer;
 }

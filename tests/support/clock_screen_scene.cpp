@@ -1,0 +1,74 @@
+#include "clock_screen_scene.h"
+
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTest>
+
+#include "widgets/custom_pill_widget.h"
+#include "widgets/face_capture_widget.h"
+
+ClockScreenScene::ClockScreenScene(const QJsonObject& record, const QJsonArray& rows,
+                                   Durations durations)
+    : record_(record) {
+    server_.replyJson(QStringLiteral("/TimeSheet/GetAllTimeSheets"), 200, rows);
+    server_.replyJson(QStringLiteral("/Auth/CardAccess"), 200, QJsonObject{{"success", true}});
+    kiosk_ = std::make_unique<TestKiosk>(server_.baseUrl(), durations);
+}
+
+QJsonObject ClockScreenScene::record(bool isClockIn, const QString& shiftType,
+                                     const QString& payMethod) {
+    QJsonObject result{{"success", true},
+                       {"cardId", "41702155"},
+                       {"userId", "u-1"},
+                       {"isClockIn", isClockIn},
+                       {"employeeName", "Maria Lopez"},
+                       {"jobDescription", "Forklift Operator"},
+                       {"shiftType", shiftType},
+                       {"payMethod", payMethod}};
+    if (!isClockIn) {
+        result.insert("startDateTime", "03/04/2025 12:04:00");
+    }
+    return result;
+}
+
+bool ClockScreenScene::open() {
+    kiosk_->store().values.insert(QStringLiteral("userInfo"),
+                                  QString::fromUtf8(QJsonDocument(record_).toJson()));
+    if (!kiosk_->show()) {
+        return false;
+    }
+    kiosk_->navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
+    return QTest::qWaitFor([this] { return screen() && !screen()->isLoadingUser(); }, 5000);
+}
+
+ClockInOutScreen* ClockScreenScene::screen() const {
+    return qobject_cast<ClockInOutScreen*>(kiosk_->navigator().top());
+}
+
+bool ClockScreenScene::takePhoto() {
+    auto* camera = screen()->findChild<FaceCaptureWidget*>();
+    if (!camera || !QTest::qWaitFor([camera] {
+            return camera->captureState() == FaceCaptureWidget::CaptureState::Previewing;
+        })) {
+        return false;
+    }
+    press(QStringLiteral("captureButton"));
+    return QTest::qWaitFor(
+        [camera] { return camera->captureState() == FaceCaptureWidget::CaptureState::Captured; });
+}
+
+void ClockScreenScene::press(const QString& objectName) {
+    const QList<QPushButton*> buttons = screen()->findChildren<QPushButton*>(objectName);
+    for (QPushButton* button : buttons) {
+        if (button->isVisibleTo(screen())) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+}
+
+void ClockScreenScene::tap(const QString& objectName) {
+    if (auto* pill = screen()->findChild<QWidget*>(objectName)) {
+        QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+    }
+}
