@@ -111,7 +111,8 @@ ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
     clockTimer_.setSingleShot(true);
     connect(&clockTimer_, &QTimer::timeout, this, &ClockInOutScreen::_updateTime);
 
-    _loadUserInfo();
+    // Once the screen is on the stack: a store that answers at once must not close it before.
+    QTimer::singleShot(0, this, [this] { _loadUserInfo(); });
     _updateTime();
     if (!_didFetchDeviceInfo) {
         _didFetchDeviceInfo = true;

@@ -1,5 +1,6 @@
 #include "clock_screen_scene.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
 #include <QPushButton>
 #include <QTest>
@@ -12,7 +13,15 @@ ClockScreenScene::ClockScreenScene(const QJsonObject& record, const QJsonArray& 
     : record_(record) {
     server_.replyJson(QStringLiteral("/TimeSheet/GetAllTimeSheets"), 200, rows);
     server_.replyJson(QStringLiteral("/Auth/CardAccess"), 200, QJsonObject{{"success", true}});
-    kiosk_ = std::make_unique<TestKiosk>(server_.baseUrl(), durations);
+    server_.replyUnder(blobPath, 201);
+    const QUrl blobEndpoint = server_.baseUrl().resolved(QUrl(QStringLiteral("acct")));
+    kiosk_ = std::make_unique<TestKiosk>(
+        server_.baseUrl(), durations, TestKiosk::RouteOverrides{},
+        [blobEndpoint](DeploymentSettings& settings) {
+            settings.blobStorageAccountName = QStringLiteral("acct");
+            settings.blobStorageAccountKey = QStringLiteral("c2VjcmV0LWtleS1vZi10ZXN0cw==");
+            settings.blobStorageEndpoint = blobEndpoint;
+        });
 }
 
 QJsonObject ClockScreenScene::record(bool isClockIn, const QString& shiftType,
@@ -65,6 +74,17 @@ void ClockScreenScene::press(const QString& objectName) {
             return;
         }
     }
+}
+
+bool ClockScreenScene::tapWorkDone(const QString& item) {
+    auto* view = screen()->findChild<QWidget*>(QStringLiteral("workDoneSelection"));
+    for (QAbstractButton* pill : view->findChildren<QAbstractButton*>()) {
+        if (pill->text() == item) {
+            QTest::mouseClick(pill, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ClockScreenScene::tap(const QString& objectName) {

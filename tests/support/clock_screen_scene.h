@@ -12,6 +12,7 @@
 // server that answers the timesheet with the given rows and every punch with success.
 class ClockScreenScene {
   public:
+    // The selfie uploads go to the test server, answered 201 until a test says otherwise.
     explicit ClockScreenScene(const QJsonObject& record, const QJsonArray& rows = {},
                               Durations durations = {});
 
@@ -28,6 +29,11 @@ class ClockScreenScene {
     void press(const QString& objectName);
     // Taps the named pill (shift type or work-done item).
     void tap(const QString& objectName);
+    // Taps the work-done pill that reads item.
+    bool tapWorkDone(const QString& item);
+
+    // The blob storage answers the uploads at the test server under this path.
+    static inline const QString blobPath = QStringLiteral("/acct/shiftloom-selfies/");
 
     // A record of the check reply's shape: a clocked-out hourly employee unless changed.
     static QJsonObject record(bool isClockIn, const QString& shiftType = QStringLiteral("Hourly"),

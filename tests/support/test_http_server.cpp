@@ -81,6 +81,10 @@ void TestHttpServer::replyNever(const QString& path) {
     replies_.insert(path, ScriptedReply{0, {}, {}, -1});
 }
 
+void TestHttpServer::replyUnder(const QString& prefix, int status, const QByteArray& body) {
+    prefixReplies_.insert(prefix, ScriptedReply{status, body, "application/xml", 0});
+}
+
 RecordedRequest TestHttpServer::last(const QString& path) const {
     for (auto it = requests_.crbegin(); it != requests_.crend(); ++it) {
         if (it->path == path) {
@@ -101,7 +105,14 @@ bool TestHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
                              request.body()};
     requests_.append(recorded);
 
-    const ScriptedReply scripted = replies_.value(recorded.path);
+    ScriptedReply scripted = replies_.value(recorded.path);
+    if (!replies_.contains(recorded.path)) {
+        for (auto prefix = prefixReplies_.cbegin(); prefix != prefixReplies_.cend(); ++prefix) {
+            if (recorded.path.startsWith(prefix.key())) {
+                scripted = prefix.value();
+            }
+        }
+    }
     if (scripted.delayMs < 0) {
         return true;
     }

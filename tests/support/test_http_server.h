@@ -42,6 +42,8 @@ class TestHttpServer final : public QAbstractHttpServer {
     void replyJson(const QString& path, int status, const QJsonValue& body, int delayMs = 0);
     // Keeps requests for path waiting without an answer until the client gives up.
     void replyNever(const QString& path);
+    // Answers every path under prefix that has no reply of its own (blob names differ per call).
+    void replyUnder(const QString& prefix, int status, const QByteArray& body = {});
 
     QList<RecordedRequest> requests() const { return requests_; }
     // The last request for path; an empty RecordedRequest when there was none.
@@ -63,5 +65,6 @@ class TestHttpServer final : public QAbstractHttpServer {
 
     quint16 port_ = 0;
     QHash<QString, ScriptedReply> replies_;
+    QHash<QString, ScriptedReply> prefixReplies_;
     QList<RecordedRequest> requests_;
 };

@@ -4,7 +4,12 @@
 
 #include "app/routes.h"
 
-TestKiosk::TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverrides overrides) {
+TestKiosk::TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverrides overrides,
+                     const SettingsOverrides& settingsOverrides) {
+    DeploymentSettings settings = settingsFor(backendBaseUrl);
+    if (settingsOverrides) {
+        settingsOverrides(settings);
+    }
     auto store = std::make_unique<MemoryStore>();
     auto clock = std::make_unique<FakeClock>();
     store_ = store.get();
@@ -22,9 +27,9 @@ TestKiosk::TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverr
     camera_ = camera.get();
     location_ = location.get();
     device_ = device.get();
-    context_ = std::make_unique<KioskContext>(KioskContext::Parts{
-        settingsFor(backendBaseUrl), std::move(clock), std::move(store), durations, routes,
-        std::move(camera), std::move(location), std::move(device)});
+    context_ = std::make_unique<KioskContext>(
+        KioskContext::Parts{std::move(settings), std::move(clock), std::move(store), durations,
+                            routes, std::move(camera), std::move(location), std::move(device)});
     window_ = std::make_unique<MyApp>(*context_);
     window_->resize(1280, 800);
 }

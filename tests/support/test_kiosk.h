@@ -17,7 +17,10 @@ class TestKiosk {
   public:
     using RouteOverrides = std::function<void(RouteTable&, KioskContext&)>;
 
-    TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverrides overrides = {});
+    using SettingsOverrides = std::function<void(DeploymentSettings&)>;
+
+    TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverrides overrides = {},
+              const SettingsOverrides& settingsOverrides = {});
     ~TestKiosk();
 
     KioskContext& context() { return *context_; }

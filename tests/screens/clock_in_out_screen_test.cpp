@@ -1,0 +1,254 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTest>
+
+#include "clock_screen_scene.h"
+#include "sample_time_sheet.h"
+
+namespace {
+
+const QString punchPath = QStringLiteral("/Auth/CardAccess");
+const QColor darkRed(0x9E, 0x1E, 0x15);
+const QColor amber(0xC8, 0x78, 0x14);
+
+int uploads(ClockScreenScene& scene) {
+    int count = 0;
+    for (const RecordedRequest& request : scene.server().requests()) {
+        count += request.path.startsWith(ClockScreenScene::blobPath) ? 1 : 0;
+    }
+    return count;
+}
+
+QJsonObject withoutKey(QJsonObject record, const QString& key) {
+    record.remove(key);
+    return record;
+}
+
+}  // namespace
+
+class ClockInOutScreenTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void aClockInSendsTheRecordsShiftTypeAndNoWorkDone() {
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"), sampleTimeSheetRows());
+        QVERIFY(scene.open());
+        QCOMPARE(scene.screen()->tabTitles(), QStringList({"Time Sheet", "Book Time-Off"}));
+        QVERIFY(scene.takePhoto());
+        scene.press("clockInButton");
+        QTRY_COMPARE(scene.server().count(punchPath), 1);
+
+        const QJsonObject body = scene.server().last(punchPath).json();
+        QCOMPARE(body.value("cardId").toString(), QString("41702155"));
+        QCOMPARE(body.value("isClockIn"), QJsonValue(true));
+        QCOMPARE(body.value("puchType").toString(), QString("Hourly"));
+        QCOMPARE(body.value("workDone").toString(), QString(""));
+        QCOMPARE(body.value("siteLocation").toString(), QString("VIVIDERE"));
+        QCOMPARE(body.value("deviceName").toString(), QString("YARD-KIOSK-01"));
+        QCOMPARE(body.value("dateTime").toString(), QString("2025-03-04T17:04:00.000"));
+        QVERIFY(body.value("SelfieInUrl").toString().contains(ClockScreenScene::blobPath));
+        QVERIFY(!body.contains("SelfieOutUrl"));
+
+        QTRY_COMPARE(scene.kiosk().navigator().routeNames(), QStringList({"/"}));
+        QCOMPARE(scene.kiosk().context().notices().text(), QString("Clocked In successfully!"));
+        QCOMPARE(scene.kiosk().context().notices().background(), Notices::success);
+    }
+
+    void aClockOutSendsThreeItemsInTapOrderAndTheOutSelfie() {
+        ClockScreenScene scene(ClockScreenScene::record(false, "Hourly"), sampleTimeSheetRows());
+        QVERIFY(scene.open());
+        QCOMPARE(scene.screen()->tabTitles(),
+                 QStringList({"Work Done", "Time Sheet", "Book Time-Off"}));
+        QVERIFY(scene.takePhoto());
+        for (const QString item : {"Pulp", "Grain - Bulk to Bag", "Malt"}) {
+            QVERIFY(scene.tapWorkDone(item));
+        }
+        scene.press("clockOutButton");
+        QTRY_COMPARE(scene.server().count(punchPath), 1);
+        const QJsonObject body = scene.server().last(punchPath).json();
+        QCOMPARE(body.value("workDone").toString(), QString("Pulp, Grain - Bulk to Bag, Malt"));
+        QCOMPARE(body.value("isClockIn"), QJsonValue(false));
+        QVERIFY(body.contains("SelfieOutUrl"));
+        QVERIFY(!body.contains("SelfieInUrl"));
+        QTRY_COMPARE(scene.kiosk().context().notices().text(),
+                     QString("Clocked Out successfully!"));
+    }
+
+    void aFailedUploadStillPostsWithoutASelfie() {
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        scene.server().replyUnder(ClockScreenScene::blobPath, 403);
+        QVERIFY(scene.open());
+        QVERIFY(scene.takePhoto());
+        scene.press("clockInButton");
+        QTRY_COMPARE(scene.server().count(punchPath), 1);
+        const QJsonObject body = scene.server().last(punchPath).json();
+        QVERIFY(!body.contains("SelfieInUrl"));
+        QVERIFY(!body.contains("SelfieOutUrl"));
+        QTRY_COMPARE(scene.kiosk().context().notices().text(),
+                     QString("Clocked In successfully, but selfie upload failed."));
+        QCOMPARE(scene.kiosk().context().notices().background(), Notices::success);
+        QTRY_COMPARE(scene.kiosk().navigator().depth(), 1);
+    }
+
+    void aRefusedPunchShowsTheBackendsReasonAndKeepsTheScreen() {
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        scene.server().replyJson(
+            punchPath, 200,
+            QJsonObject{{"success", false}, {"errors", QJsonArray{"Shift already open"}}});
+        QVERIFY(scene.open());
+        QVERIFY(scene.takePhoto());
+        scene.press("clockInButton");
+        QTRY_COMPARE(scene.kiosk().context().notices().text(), QString("Shift already open"));
+        QCOMPARE(scene.kiosk().context().notices().background(), Notices::failure);
+        QVERIFY(!scene.screen()->isPunching());
+        QCOMPARE(scene.kiosk().navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
+    }
+
+    void aPunchThatCannotGoAheadSaysWhy_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<bool>("photo");
+        QTest::addColumn<QStringList>("workDone");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QColor>("colour");
+        const QString itemsNotice = "Error: Please select between 1 and 3 work done items!";
+        QTest::newRow("card id missing")
+            << withoutKey(ClockScreenScene::record(true), "cardId") << true << QStringList()
+            << "Unable to clock in or out because the employee card ID is missing." << darkRed;
+        QTest::newRow("no photo at a clock-in")
+            << ClockScreenScene::record(true) << false << QStringList()
+            << "Please capture your photo before clocking in" << amber;
+        QTest::newRow("no photo at a clock-out")
+            << ClockScreenScene::record(false) << false << QStringList({"Pulp"})
+            << "Please capture your photo before clocking out" << amber;
+        QTest::newRow("no shift type")
+            << withoutKey(ClockScreenScene::record(true), "shiftType") << true << QStringList()
+            << "Error: Please select a shift type!" << darkRed;
+        QTest::newRow("no work done at a clock-out")
+            << ClockScreenScene::record(false) << true << QStringList() << itemsNotice << darkRed;
+        QTest::newRow("four work-done items")
+            << ClockScreenScene::record(false) << true
+            << QStringList({"Pulp", "Malt", "RAVA", "ZOR"}) << itemsNotice << darkRed;
+    }
+
+    void aPunchThatCannotGoAheadSaysWhy() {
+        QFETCH(QJsonObject, record);
+        QFETCH(bool, photo);
+        QFETCH(QStringList, workDone);
+        QFETCH(QString, notice);
+        QFETCH(QColor, colour);
+        ClockScreenScene scene(record);
+        QVERIFY(scene.open());
+        if (photo) {
+            QVERIFY(scene.takePhoto());
+        }
+        for (const QString& item : workDone) {
+            QVERIFY(scene.tapWorkDone(item));
+        }
+        scene.press(record.value("isClockIn").toBool() ? "clockInButton" : "clockOutButton");
+        QCOMPARE(scene.kiosk().context().notices().text(), notice);
+        QCOMPARE(scene.kiosk().context().notices().background(), colour);
+        QTest::qWait(200);
+        QCOMPARE(scene.server().count(punchPath), 0);
+        QCOMPARE(uploads(scene), 0);
+        QVERIFY(!scene.screen()->isPunching());
+    }
+
+    void twoQuickPressesPostOnePunch() {
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        scene.kiosk().location().fixDelay = std::chrono::milliseconds(100);
+        QVERIFY(scene.open());
+        QVERIFY(scene.takePhoto());
+        scene.press("clockInButton");
+        scene.press("clockInButton");
+        QTRY_COMPARE(scene.kiosk().navigator().depth(), 1);
+        QCOMPARE(scene.server().count(punchPath), 1);
+        QCOMPARE(uploads(scene), 1);
+    }
+
+    void closingTheScreenDuringTheLookupPostsNothing() {
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        QVERIFY(scene.open());
+        QVERIFY(scene.takePhoto());
+        scene.kiosk().location().fixDelay = std::chrono::milliseconds(200);
+        scene.press("clockInButton");
+        QVERIFY(scene.screen()->isPunching());
+        scene.kiosk().navigator().pop();
+        QTest::qWait(500);
+        QCOMPARE(scene.server().count(punchPath), 0);
+        QCOMPARE(uploads(scene), 0);
+        QVERIFY(!scene.kiosk().context().notices().isShowing());
+    }
+
+    void aFailingSiteLookupAbandonsThePunchQuietly() {
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        QVERIFY(scene.open());
+        QVERIFY(scene.takePhoto());
+        scene.kiosk().location().failFix = true;
+        scene.press("clockInButton");
+        QTRY_VERIFY(!scene.screen()->isPunching());
+        QCOMPARE(scene.server().count(punchPath), 0);
+        QVERIFY(!scene.kiosk().context().notices().isShowing());
+    }
+
+    void aSalariedClockOutDropsTheWorkDoneTab() {
+        ClockScreenScene scene(ClockScreenScene::record(false, "Hourly", "salary"));
+        QVERIFY(scene.open());
+        QTRY_COMPARE(scene.screen()->tabTitles(), QStringList({"Time Sheet", "Book Time-Off"}));
+        QCOMPARE(scene.screen()->punchType(), QString("Salaried"));
+        QVERIFY(scene.takePhoto());
+        scene.press("clockOutButton");
+        QTRY_COMPARE(scene.server().count(punchPath), 1);
+        QCOMPARE(scene.server().last(punchPath).json().value("puchType").toString(),
+                 QString("Salaried"));
+    }
+
+    void aSalariedClockInStartsAsSalariedWithTwoTabs() {
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly", "SALARY"));
+        QVERIFY(scene.open());
+        QCOMPARE(scene.screen()->punchType(), QString("Salaried"));
+        QCOMPARE(scene.screen()->tabTitles(), QStringList({"Time Sheet", "Book Time-Off"}));
+    }
+
+    void aShiftTypeChosenAtAClockInChangesTheTypeButNotTheTabs() {
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        QVERIFY(scene.open());
+        scene.tap("shiftPill:Piece Work/Hourly");
+        QCOMPARE(scene.screen()->punchType(), QString("Piece Work/Hourly"));
+        QCOMPARE(scene.screen()->tabTitles(), QStringList({"Time Sheet", "Book Time-Off"}));
+    }
+
+    void aMissingOrBrokenRecordClosesTheScreen_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no record") << QString();
+        QTest::newRow("not JSON") << QString("{oops");
+        QTest::newRow("isClockIn a text") << QString(R"({"isClockIn": "true"})");
+    }
+
+    void aMissingOrBrokenRecordClosesTheScreen() {
+        QFETCH(QString, stored);
+        ClockScreenScene scene(ClockScreenScene::record(true));
+        QVERIFY(scene.kiosk().show());
+        if (!stored.isEmpty()) {
+            scene.kiosk().store().values.insert("userInfo", stored);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error loading user info: "));
+        }
+        scene.kiosk().navigator().pushNamed("/clockInOutScreen");
+        QTRY_COMPARE(scene.kiosk().navigator().depth(), 1);
+    }
+
+    void theClockTicksEverySecond() {
+        Durations durations;
+        durations.clockRefresh = std::chrono::milliseconds(20);
+        ClockScreenScene scene(ClockScreenScene::record(true), {}, durations);
+        QVERIFY(scene.open());
+        auto* time = scene.screen()->findChild<QLabel*>("appBarTime");
+        QCOMPARE(time->text(), QString("05:04:00 PM"));
+        scene.kiosk().clock().advance(1000);
+        QTRY_COMPARE(time->text(), QString("05:04:01 PM"));
+    }
+};
+
+QTEST_MAIN(ClockInOutScreenTest)
+#include "clock_in_out_screen_test.moc"
