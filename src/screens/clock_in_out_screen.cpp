@@ -1,10 +1,12 @@
 #include "screens/clock_in_out_screen.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLocale>
+#include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -68,6 +70,27 @@ std::optional<QString> messageText(const QJsonValue& message) {
     }
 }
 
+// A tab's page fades in over 300 ms with an ease-in-out curve; the effect goes when it is done,
+// so the page paints directly again.
+void fadeInEachNewTab(QTabWidget* tabs) {
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [tabs](int index) {
+        QWidget* page = tabs->widget(index);
+        if (!page || !tabs->isVisible()) {
+            return;
+        }
+        auto* effect = new QGraphicsOpacityEffect(page);
+        page->setGraphicsEffect(effect);
+        auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+        fade->setDuration(300);
+        fade->setEasingCurve(QEasingCurve::InOutCubic);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        QObject::connect(fade, &QPropertyAnimation::finished, page,
+                         [page] { page->setGraphicsEffect(nullptr); });
+        fade->start();
+    });
+}
+
 QWidget* panel(QWidget* content) {
     auto* frame = new ShadowCard(24, {QColor(0, 0, 0, 30), QPointF(0, 4), 12});
     auto* layout = new QVBoxLayout(frame);
@@ -108,6 +131,7 @@ ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
     busyLayout->addWidget(new ActivityIndicator(Qt::white, 40), 0, Qt::AlignCenter);
     busyLayer_->hide();
 
+    clockTimer_.setObjectName(QStringLiteral("clockTimer"));
     clockTimer_.setSingleShot(true);
     connect(&clockTimer_, &QTimer::timeout, this, &ClockInOutScreen::_updateTime);
 
@@ -390,6 +414,7 @@ void ClockInOutScreen::buildPanels() {
         "QTabBar::tab:selected { color: #D32F2F; font-size: 16px; font-weight: bold; "
         "border-bottom: 3px solid #D32F2F; }"));
     rebuildTabs();
+    fadeInEachNewTab(_tabController);
 
     auto* panels = new QWidget;
     auto* row = new QHBoxLayout(panels);

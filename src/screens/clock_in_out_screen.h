@@ -73,7 +73,7 @@ class ClockInOutScreen : public Screen {
     std::optional<QByteArray> _capturedImage;
     bool _isLoading = false;
 
-    QTimer clockTimer_;
+    QTimer clockTimer_{this};
     AppBarWidget* appBar_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* busyLayer_ = nullptr;

@@ -11,7 +11,7 @@ const QSize windowSize(1280, 800);
 
 void shotOfTab(Gallery& gallery, ClockScreenScene& scene, int tab, const QString& name) {
     scene.screen()->findChild<QTabWidget*>(QStringLiteral("clockTabs"))->setCurrentIndex(tab);
-    Gallery::settle(60);
+    Gallery::settle(400);  // past the tab's fade
     gallery.shot(name, scene.kiosk().window(), windowSize);
 }
 

@@ -1,0 +1,150 @@
+// The punch's own work beside the network: the selfie upload (name, date, Shared Key signature,
+// request) and the punch post against the development backend and Azurite. The kiosk's own work
+// is the CPU time of the GUI thread (Qt moves the HTTP transfer itself to a thread of its own);
+// the rest of the wall time is network and server.
+//   bench_punch --backend URL --token TOKEN --blob-endpoint URL --account NAME --key KEY
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonObject>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "config/services.h"
+#include "memory_store.h"
+#include "platform/clock.h"
+#include "services/azure_blob_service.h"
+#include "utils/date_time_text.h"
+
+namespace {
+
+QByteArray selfieJpeg() {
+    QImage image(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        }
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return jpeg;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// Wall time and GUI-thread CPU time of one step, in milliseconds.
+struct Cost {
+    double wall = 0;
+    double ownWork = 0;
+};
+
+struct Timings {
+    Cost upload;
+    Cost post;
+};
+
+class Meter {
+  public:
+    Meter() : cpu_(threadCpuMs()) { wall_.start(); }
+    Cost cost() const { return {wall_.nsecsElapsed() / 1e6, threadCpuMs() - cpu_}; }
+
+  private:
+    QElapsedTimer wall_;
+    double cpu_;
+};
+
+Cost medianCost(const std::vector<Cost>& costs) {
+    std::vector<double> walls, own;
+    for (const Cost& cost : costs) {
+        walls.push_back(cost.wall);
+        own.push_back(cost.ownWork);
+    }
+    return {median(walls), median(own)};
+}
+
+Timings timePunches(const DeploymentSettings& settings, int runs) {
+    SystemClock clock;
+    MemoryStore store;
+    AzureBlobService blobs(settings, store, clock);
+    KioskBackend backend(settings, clock);
+    const QByteArray photo = selfieJpeg();
+    std::vector<Cost> uploads, posts;
+    for (int run = 0; run < runs; ++run) {
+        const Meter uploadMeter;
+        const AzureBlobUploadResult upload =
+            QCoro::waitFor(blobs.uploadClockSelfie(QStringLiteral("bench"), photo, true));
+        uploads.push_back(uploadMeter.cost());
+        if (!upload.success) {
+            std::fprintf(stderr, "upload failed: %s\n",
+                         qPrintable(upload.errorMessage.value_or(QString())));
+        }
+        const Meter postMeter;
+        const QJsonObject body{{"cardId", "6045550123"},
+                               {"isClockIn", true},
+                               {"workDone", ""},
+                               {"puchType", "Hourly"},
+                               {"siteLocation", "VIVIDERE"},
+                               {"deviceName", "BENCH"},
+                               {"dateTime", toDateTimeText(clock.now())},
+                               {"SelfieInUrl", upload.blobUrl.value_or(QString())}};
+        QCoro::waitFor(backend.clockInOutApiCall(body));
+        posts.push_back(postMeter.cost());
+    }
+    return {medianCost(uploads), medianCost(posts)};
+}
+
+void print(const Timings& timings, int runs) {
+    std::printf("punch against the development backend and Azurite, median of %d punches\n", runs);
+    std::printf("                      own work    network+server\n");
+    std::printf("  selfie upload       %7.2f ms   %7.2f ms   (%lld KB JPEG)\n",
+                timings.upload.ownWork, timings.upload.wall - timings.upload.ownWork,
+                static_cast<long long>(selfieJpeg().size() / 1024));
+    std::printf("  punch post          %7.2f ms   %7.2f ms\n", timings.post.ownWork,
+                timings.post.wall - timings.post.ownWork);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser options;
+    const QCommandLineOption backend("backend", "Backend base address.", "URL");
+    const QCommandLineOption token("token", "Bearer token.", "TOKEN");
+    const QCommandLineOption blobEndpoint("blob-endpoint", "Blob service address.", "URL");
+    const QCommandLineOption account("account", "Storage account.", "NAME");
+    const QCommandLineOption key("key", "Storage key.", "KEY");
+    const QCommandLineOption runs("runs", "Punches per place.", "N", "30");
+    options.addOptions({backend, token, blobEndpoint, account, key, runs});
+    options.process(app);
+    const int count = std::max(3, options.value(runs).toInt());
+
+    if (!options.isSet(backend) || !options.isSet(blobEndpoint)) {
+        std::fprintf(stderr,
+                     "usage: bench_punch --backend URL --token TOKEN --blob-endpoint URL "
+                     "--account NAME --key KEY (bench/run.sh starts both services)\n");
+        return 2;
+    }
+    DeploymentSettings settings;
+    settings.backendBaseUrl = QUrl(options.value(backend));
+    settings.backendAccessToken = options.value(token);
+    settings.blobStorageAccountName = options.value(account);
+    settings.blobStorageAccountKey = options.value(key);
+    settings.blobStorageEndpoint = QUrl(options.value(blobEndpoint));
+    print(timePunches(settings, count), count);
+    return 0;
+}
