@@ -49,57 +49,6 @@ bool nameContainsAny(const CameraDescription& camera, const QStringList& keyword
                        [&name](const QString& keyword) { return name.contains(keyword); });
 }
 
-// A camera in outline or filled: body, lens and the bump of the viewfinder.
-void paintCamera(QPainter& painter, const QRectF& box, const QColor& color, bool outline) {
-    const qreal s = box.width();
-    const QRectF body(box.left() + s * 0.08, box.top() + s * 0.28, s * 0.84, s * 0.58);
-    QPainterPath shape;
-    shape.addRoundedRect(body, s * 0.10, s * 0.10);
-    shape.addRoundedRect(QRectF(box.left() + s * 0.32, box.top() + s * 0.16, s * 0.36, s * 0.16),
-                         s * 0.04, s * 0.04);
-    shape.setFillRule(Qt::WindingFill);
-    const QPointF lensCentre(body.center().x(), body.center().y() + s * 0.02);
-    if (outline) {
-        painter.setPen(QPen(color, s * 0.07, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(shape.simplified());
-        painter.drawEllipse(lensCentre, s * 0.15, s * 0.15);
-        return;
-    }
-    QPainterPath lens;
-    lens.addEllipse(lensCentre, s * 0.17, s * 0.17);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawPath(shape.simplified().subtracted(lens));
-    painter.drawEllipse(lensCentre, s * 0.10, s * 0.10);
-}
-
-QPixmap cameraIcon(int size, const QColor& color) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintCamera(painter, QRectF(0, 0, size, size), color, false);
-    return pixmap;
-}
-
-QPixmap checkCircleIcon(int size, const QColor& color) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(0, 0, size, size));
-    icons::paintCheckMark(painter, QRectF(size * 0.22, size * 0.22, size * 0.56, size * 0.56),
-                          Qt::white);
-    return pixmap;
-}
-
 // The part of picture's frame that fills box once the picture is scaled to cover it.
 QRectF coverRect(const QSizeF& picture, const QRectF& box) {
     const qreal scale = std::max(box.width() / picture.width(), box.height() / picture.height());
@@ -170,8 +119,8 @@ class CameraCircle final : public QWidget {
             metrics.boundingRect(textBox, Qt::AlignHCenter | Qt::TextWordWrap, errorText_);
         const qreal textHeight = std::min(needed.height(), textBox.height());
         const qreal top = (side - iconSize - 4 - textHeight) / 2;
-        paintCamera(painter, QRectF((side - iconSize) / 2, top, iconSize, iconSize), errorIconGrey,
-                    true);
+        icons::paintCamera(painter, QRectF((side - iconSize) / 2, top, iconSize, iconSize),
+                           errorIconGrey, true);
         painter.setFont(font);
         painter.setPen(greyText);
         const QRectF placed = textBox.translated(0, top + iconSize + 4);
@@ -223,7 +172,7 @@ QWidget* FaceCaptureWidget::_buildCaptureButton() {
     auto* button = new QPushButton(QStringLiteral("Capture"));
     button->setObjectName(QStringLiteral("captureButton"));
     button->setFont(theme::font(theme::lato, 12, QFont::Bold));
-    button->setIcon(cameraIcon(16, Qt::white));
+    button->setIcon(icons::camera(16, Qt::white));
     button->setIconSize(QSize(16, 16));
     button->setFixedHeight(32);
     button->setCursor(Qt::PointingHandCursor);
@@ -242,7 +191,7 @@ QWidget* FaceCaptureWidget::_buildCapturedLine() {
     row->setSpacing(6);
 
     auto* check = new QLabel;
-    check->setPixmap(checkCircleIcon(16, capturedGreen));
+    check->setPixmap(icons::checkCircle(16, capturedGreen));
     row->addWidget(check);
 
     auto* text = new QLabel(QStringLiteral("Photo captured"));

@@ -32,6 +32,45 @@ void paintCheckMark(QPainter& painter, const QRectF& box, const QColor& color) {
     painter.drawPath(mark);
 }
 
+// A camera in outline or filled: body, lens and the bump of the viewfinder.
+void paintCamera(QPainter& painter, const QRectF& box, const QColor& color, bool outline) {
+    const qreal s = box.width();
+    const QRectF body(box.left() + s * 0.08, box.top() + s * 0.28, s * 0.84, s * 0.58);
+    QPainterPath shape;
+    shape.addRoundedRect(body, s * 0.10, s * 0.10);
+    shape.addRoundedRect(QRectF(box.left() + s * 0.32, box.top() + s * 0.16, s * 0.36, s * 0.16),
+                         s * 0.04, s * 0.04);
+    shape.setFillRule(Qt::WindingFill);
+    const QPointF lensCentre(body.center().x(), body.center().y() + s * 0.02);
+    if (outline) {
+        painter.setPen(QPen(color, s * 0.07, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(shape.simplified());
+        painter.drawEllipse(lensCentre, s * 0.15, s * 0.15);
+        return;
+    }
+    QPainterPath lens;
+    lens.addEllipse(lensCentre, s * 0.17, s * 0.17);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(shape.simplified().subtracted(lens));
+    painter.drawEllipse(lensCentre, s * 0.10, s * 0.10);
+}
+
+QPixmap camera(int size, const QColor& color) {
+    return painted(size,
+                   [&](QPainter& p, qreal s) { paintCamera(p, QRectF(0, 0, s, s), color, false); });
+}
+
+QPixmap checkCircle(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QRectF(0, 0, s, s));
+        paintCheckMark(p, QRectF(s * 0.22, s * 0.22, s * 0.56, s * 0.56), Qt::white);
+    });
+}
+
 QPixmap checkMark(int size, const QColor& color) {
     return painted(size,
                    [&](QPainter& p, qreal s) { paintCheckMark(p, QRectF(0, 0, s, s), color); });

@@ -10,8 +10,12 @@ class QRectF;
 namespace icons {
 
 void paintCheckMark(QPainter& painter, const QRectF& box, const QColor& color);
+// A camera in outline or filled: body, lens and the bump of the viewfinder.
+void paintCamera(QPainter& painter, const QRectF& box, const QColor& color, bool outline);
 
 QPixmap checkMark(int size, const QColor& color);
+QPixmap checkCircle(int size, const QColor& color);
+QPixmap camera(int size, const QColor& color);
 QPixmap refresh(int size, const QColor& color);
 QPixmap error(int size, const QColor& color);
 QPixmap brokenImage(int size, const QColor& color);
