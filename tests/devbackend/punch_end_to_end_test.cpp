@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 #include "app/kiosk_context.h"
 #include "app/my_app.h"
@@ -33,14 +34,19 @@ bool visibleButton(QWidget* screen, const QString& objectName) {
                        [screen](QPushButton* button) { return button->isVisibleTo(screen); });
 }
 
-void press(QWidget* screen, const QString& objectName) {
+// Clicks the visible button of that name; false when there is none.
+bool press(QWidget* screen, const QString& objectName) {
     for (QPushButton* button : screen->findChildren<QPushButton*>(objectName)) {
         if (button->isVisibleTo(screen)) {
             QTest::mouseClick(button, Qt::LeftButton);
-            return;
+            return true;
         }
     }
-    QFAIL(qPrintable("no visible button " + objectName));
+    return false;
+}
+
+bool reaches(const FaceCaptureWidget* camera, FaceCaptureWidget::CaptureState state) {
+    return QTest::qWaitFor([camera, state] { return camera->captureState() == state; }, 10000);
 }
 
 }  // namespace
@@ -91,20 +97,12 @@ class PunchEndToEndTest : public QObject {
     // The photo's bytes, as the camera view handed them to the screen.
     std::optional<QByteArray> takePhoto(ClockInOutScreen* screen) {
         auto* camera = screen->findChild<FaceCaptureWidget*>();
-        if (!camera || !QTest::qWaitFor(
-                           [camera] {
-                               return camera->captureState() ==
-                                      FaceCaptureWidget::CaptureState::Previewing;
-                           },
-                           10000)) {
+        if (!camera || !reaches(camera, FaceCaptureWidget::CaptureState::Previewing)) {
             return std::nullopt;
         }
         QSignalSpy photos(camera, &FaceCaptureWidget::captured);
-        press(camera, QStringLiteral("captureButton"));
-        if (!QTest::qWaitFor([camera] {
-                return camera->captureState() == FaceCaptureWidget::CaptureState::Captured;
-            }) ||
-            photos.size() != 1) {
+        if (!press(camera, QStringLiteral("captureButton")) ||
+            !reaches(camera, FaceCaptureWidget::CaptureState::Captured) || photos.size() != 1) {
             return std::nullopt;
         }
         return photos.first().first().toByteArray();
@@ -182,7 +180,7 @@ class PunchEndToEndTest : public QObject {
         }
         QCOMPARE(screen->punchType(), QStringLiteral("Hourly"));
 
-        press(screen, QStringLiteral("clockInButton"));
+        QVERIFY(press(screen, QStringLiteral("clockInButton")));
         QVERIFY(QTest::qWaitFor(
             [&] { return navigator().depth() == 1 && navigator().top() == home; }, 20000));
         QCOMPARE(context_->notices().text(), QStringLiteral("Clocked In successfully!"));
@@ -222,7 +220,7 @@ class PunchEndToEndTest : public QObject {
         QCOMPARE(cells.endTime, QStringLiteral("-"));
         QCOMPARE(cells.location, QStringLiteral("VIVIDERE"));
 
-        press(clockOut, QStringLiteral("cancelButton"));
+        QVERIFY(press(clockOut, QStringLiteral("cancelButton")));
         QVERIFY(QTest::qWaitFor([&] { return navigator().depth() == 1; }));
 
         for (const QString& secret :
