@@ -12,8 +12,15 @@
 
 namespace {
 
-QCoro::Task<> diagnoseThenExit(KioskContext& context) {
-    const int exitCode = co_await runDiagnose({context.blobService(), context.camera()});
+QCoro::Task<> diagnoseThenExit(KioskContext* context, std::optional<QString> storeProblem) {
+    // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
+    const QCoro::Task<int> diagnosis = runDiagnose({.storeProblem = std::move(storeProblem),
+                                                    .backend = context->backend(),
+                                                    .blobService = context->blobService(),
+                                                    .camera = context->camera(),
+                                                    .location = *context->location(),
+                                                    .device = context->device()});
+    const int exitCode = co_await diagnosis;
     QCoreApplication::exit(exitCode);
 }
 
@@ -52,11 +59,13 @@ int main(int argc, char** argv) {
 
     theme::apply(app);
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
+    const std::optional<QString> storeProblem = store->problem();
     KioskContext context({.settings = std::move(settings),
                           .clock = std::make_unique<SystemClock>(),
                           .store = std::move(store)});
     if (options.isSet(diagnose)) {
-        QTimer::singleShot(0, &app, [&context] { diagnoseThenExit(context); });
+        QTimer::singleShot(0, &app,
+                           [&context, storeProblem] { diagnoseThenExit(&context, storeProblem); });
         return QApplication::exec();
     }
     MyApp window(context);

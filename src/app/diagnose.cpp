@@ -2,12 +2,17 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonArray>
 #include <QList>
 #include <QRegularExpression>
 #include <cstdio>
 
+#include "config/services.h"
 #include "platform/camera.h"
+#include "platform/device_info.h"
+#include "platform/location_source.h"
 #include "services/azure_blob_service.h"
+#include "services/site_lookup.h"
 
 namespace {
 
@@ -21,6 +26,74 @@ struct DiagnoseCheck {
     QString name;
     std::function<QCoro::Task<CheckOutcome>()> run;
 };
+
+QCoro::Task<CheckOutcome> checkStore(std::optional<QString> problem) {
+    if (problem) {
+        co_return CheckOutcome{false, *problem};
+    }
+    co_return CheckOutcome{true, QStringLiteral("opened")};
+}
+
+// The client turns a refused status into a failure that names it: "(HTTP 401)".
+bool tokenRefused(const QString& failure) {
+    static const QRegularExpression refusedStatus(QStringLiteral("\\(HTTP 40[13]\\)"));
+    return refusedStatus.match(failure).hasMatch();
+}
+
+QCoro::Task<CheckOutcome> checkBackend(KioskBackend* backend) {
+    const BackendResponse response = co_await backend->fetchCompanyTypes();
+    if (response.statusCode == 200 && response.data.isArray()) {
+        co_return CheckOutcome{true, QStringLiteral("the token is accepted; %1 agencies listed")
+                                         .arg(response.data.toArray().size())};
+    }
+    if (tokenRefused(response.statusMessage)) {
+        co_return CheckOutcome{false,
+                               QStringLiteral("the token is refused: ") + response.statusMessage};
+    }
+    if (response.statusCode == 500) {
+        co_return CheckOutcome{false, response.statusMessage};
+    }
+    co_return CheckOutcome{false,
+                           QStringLiteral("the agency list came back without a list (HTTP %1)")
+                               .arg(response.statusCode)};
+}
+
+// Why a lookup gave no yard, asked again of the source without bringing up a prompt.
+QCoro::Task<QString> whySiteIsUnknown(LocationSource* location) {
+    if (!co_await location->isServiceEnabled()) {
+        co_return QStringLiteral("location services are off");
+    }
+    switch (co_await location->checkPermission()) {
+        case LocationSource::Permission::Denied:
+            co_return QStringLiteral("location permission is refused");
+        case LocationSource::Permission::DeniedForever:
+            co_return QStringLiteral("location permission is refused for good");
+        case LocationSource::Permission::Usable:
+            break;
+    }
+    co_return QStringLiteral("no position fix came within the time limit");
+}
+
+QCoro::Task<CheckOutcome> checkSite(LocationSource* location) {
+    // The lookup answers "Unknown" once its caller is gone; this object is the caller.
+    QObject caller;
+    const QCoro::Task<QString> lookup = getCurrentLocation(location, &caller);
+    const QString site = co_await lookup;
+    if (site == QLatin1String("Unknown")) {
+        const QString reason = co_await whySiteIsUnknown(location);
+        co_return CheckOutcome{false, QStringLiteral("Unknown (%1)").arg(reason)};
+    }
+    if (site.isEmpty()) {
+        co_return CheckOutcome{false,
+                               QStringLiteral("no yard could be compared with the position fix")};
+    }
+    co_return CheckOutcome{true,
+                           QStringLiteral("%1 (the nearest yard to the position fix)").arg(site)};
+}
+
+QCoro::Task<CheckOutcome> checkDevice(const DeviceInfo* device) {
+    co_return CheckOutcome{true, getDeviceName(*device)};
+}
 
 QByteArray tinyJpeg() {
     QImage image(16, 16, QImage::Format_RGB32);
@@ -67,9 +140,21 @@ QCoro::Task<CheckOutcome> checkCameras(CameraFacility* camera) {
 }
 
 QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
+    const std::optional<QString> storeProblem = inputs.storeProblem;
+    KioskBackend* backend = &inputs.backend;
     AzureBlobService* blobService = &inputs.blobService;
     CameraFacility* camera = &inputs.camera;
+    LocationSource* location = &inputs.location;
+    const DeviceInfo* device = &inputs.device;
     return {
+        {QStringLiteral("store"),
+         [storeProblem] {
+             return checkStore(storeProblem);
+         }},
+        {QStringLiteral("backend"),
+         [backend] {
+             return checkBackend(backend);
+         }},
         {QStringLiteral("selfie upload"),
          [blobService] {
              return checkSelfieUpload(blobService);
@@ -77,6 +162,14 @@ QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
         {QStringLiteral("cameras"),
          [camera] {
              return checkCameras(camera);
+         }},
+        {QStringLiteral("site"),
+         [location] {
+             return checkSite(location);
+         }},
+        {QStringLiteral("device"),
+         [device] {
+             return checkDevice(device);
          }},
     };
 }
@@ -99,7 +192,9 @@ void printDiagnoseLine(const QString& line) {
 QCoro::Task<int> runDiagnose(DiagnoseInputs inputs) {
     bool allPassed = true;
     for (const DiagnoseCheck& check : kioskChecks(inputs)) {
-        const CheckOutcome outcome = co_await outcomeOf(check);
+        // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
+        const QCoro::Task<CheckOutcome> running = outcomeOf(check);
+        const CheckOutcome outcome = co_await running;
         allPassed = allPassed && outcome.passed;
         inputs.writeLine((outcome.passed ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) +
                          check.name + QStringLiteral(": ") + outcome.detail);

@@ -3,17 +3,26 @@
 #include <QCoroTask>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class AzureBlobService;
 class CameraFacility;
+class DeviceInfo;
+class KioskBackend;
+class LocationSource;
 
 // Writes one line to standard output.
 void printDiagnoseLine(const QString& line);
 
 // What `kiosk --diagnose` checks. A new check adds what it needs here.
 struct DiagnoseInputs {
+    // What went wrong when the store was opened (EncryptedFileStore::problem()), or nothing.
+    std::optional<QString> storeProblem;
+    KioskBackend& backend;
     AzureBlobService& blobService;
     CameraFacility& camera;
+    LocationSource& location;
+    const DeviceInfo& device;
     std::function<void(const QString&)> writeLine = printDiagnoseLine;
 };
 

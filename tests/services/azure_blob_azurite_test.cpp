@@ -1,55 +1,25 @@
 // Uploads to Azurite, the storage emulator behind the "azurite" fixture, which checks Shared Key
 // signatures for real.
-#include <QCoroNetworkReply>
 #include <QCoroTask>
-#include <QLocale>
-#include <QMessageAuthenticationCode>
+#include <QJsonArray>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 
 #include "app/diagnose.h"
+#include "config/services.h"
+#include "fake_device_info.h"
+#include "fake_location_source.h"
 #include "integration_env.h"
 #include "memory_store.h"
 #include "platform/clock.h"
 #include "platform/simulated_camera.h"
 #include "services/azure_blob_service.h"
+#include "signed_blob_get.h"
+#include "test_http_server.h"
 
 namespace {
 
 const QString kVersion = QStringLiteral("2021-06-08");
-
-struct Answer {
-    int status = 0;
-    QByteArray body;
-    QByteArray contentType;
-};
-
-// Reads a blob back with a Shared Key signed Get Blob, which the kiosk itself never sends.
-QCoro::Task<Answer> signedGet(QNetworkAccessManager* http, AzuriteEnv env, QUrl address) {
-    const QString date = QLocale::c().toString(QDateTime::currentDateTimeUtc(),
-                                               QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
-                         QStringLiteral(" GMT");
-    const QString stringToSign =
-        QStringLiteral("GET") + QString(12, QLatin1Char('\n')) + QStringLiteral("x-ms-date:") +
-        date + QStringLiteral("\nx-ms-version:") + kVersion + QStringLiteral("\n/") +
-        env.accountName + address.path(QUrl::FullyEncoded);
-    const QByteArray signature = QMessageAuthenticationCode::hash(
-        stringToSign.toUtf8(), QByteArray::fromBase64(env.accountKey.toLatin1()),
-        QCryptographicHash::Sha256);
-    QNetworkRequest request(address);
-    request.setTransferTimeout(15000);
-    request.setRawHeader("x-ms-date", date.toUtf8());
-    request.setRawHeader("x-ms-version", kVersion.toUtf8());
-    request.setRawHeader("Authorization",
-                         "SharedKey " + env.accountName.toUtf8() + ':' + signature.toBase64());
-    QNetworkReply* reply = http->get(request);
-    co_await reply;
-    Answer answer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                  reply->readAll(), reply->rawHeader("Content-Type")};
-    reply->deleteLater();
-    co_return answer;
-}
 
 }  // namespace
 
@@ -92,7 +62,8 @@ class AzureBlobAzuriteTest : public QObject {
         QVERIFY(result.blobUrl->startsWith(env_->blobEndpoint.toString() + QLatin1Char('/') +
                                            env_->containerName + "/00427731_clock-in_"));
 
-        const Answer stored = QCoro::waitFor(signedGet(&http_, *env_, QUrl(*result.blobUrl)));
+        const StoredBlob stored =
+            QCoro::waitFor(signedBlobGet(&http_, *env_, QUrl(*result.blobUrl)));
         QCOMPARE(stored.status, 200);
         QCOMPARE(stored.body, jpeg);
         QCOMPARE(stored.contentType, "image/jpeg");
@@ -115,13 +86,29 @@ class AzureBlobAzuriteTest : public QObject {
         MemoryStore store;
         AzureBlobService service(settingsFor(env_->accountKey), store, clock_);
         SimulatedCamera camera;
+        // The checks that do not concern the storage meet a backend and a machine that pass.
+        TestHttpServer backendServer;
+        backendServer.replyJson("/CRMCompany/GetAllCompanyTypesSelect/TempWorkerProvider", 200,
+                                QJsonArray{});
+        DeploymentSettings backendSettings;
+        backendSettings.backendBaseUrl = backendServer.baseUrl();
+        KioskBackend backend(backendSettings, clock_);
+        FakeLocationSource location;
+        FakeDeviceInfo device;
         QStringList lines;
-        const int code =
-            QCoro::waitFor(runDiagnose({service, camera, [&lines](const QString& line) {
-                                            lines.append(line);
-                                        }}));
-        QCOMPARE(lines, (QStringList{"ok: selfie upload: a test photo was stored (HTTP 201)",
-                                     "ok: cameras: 1 found: Simulated Camera"}));
+        const int code = QCoro::waitFor(runDiagnose({.storeProblem = std::nullopt,
+                                                     .backend = backend,
+                                                     .blobService = service,
+                                                     .camera = camera,
+                                                     .location = location,
+                                                     .device = device,
+                                                     .writeLine = [&lines](const QString& line) {
+                                                         lines.append(line);
+                                                     }}));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.mid(2, 2),
+                 (QStringList{"ok: selfie upload: a test photo was stored (HTTP 201)",
+                              "ok: cameras: 1 found: Simulated Camera"}));
         QCOMPARE(code, 0);
     }
 };

@@ -1,11 +1,16 @@
 #include "app/diagnose.h"
 
 #include <QCoroTask>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 #include <QTimeZone>
 
+#include "config/services.h"
 #include "fake_camera.h"
 #include "fake_clock.h"
+#include "fake_device_info.h"
+#include "fake_location_source.h"
 #include "memory_store.h"
 #include "services/azure_blob_service.h"
 #include "test_http_server.h"
@@ -13,11 +18,92 @@
 namespace {
 
 const QString kKey = QString::fromLatin1(QByteArray(64, 's').toBase64());
+const QString kToken = QStringLiteral("diagnose-token-4f1c9a");
 const QDateTime kNow(QDate(2025, 3, 4), QTime(17, 4, 5), QTimeZone::utc());
 const QString kBlobPath =
     QStringLiteral("/devacct/shiftloom-selfies/diagnostic_clock-in_1741107845000.jpg");
+const QString kAgenciesPath =
+    QStringLiteral("/CRMCompany/GetAllCompanyTypesSelect/TempWorkerProvider");
+
+const QString kStoreOk = QStringLiteral("ok: store: opened");
+const QString kBackendOk = QStringLiteral("ok: backend: the token is accepted; 3 agencies listed");
+const QString kUploadOk = QStringLiteral("ok: selfie upload: a test photo was stored (HTTP 201)");
+const QString kCamerasOk = QStringLiteral("ok: cameras: 1 found: Fake Camera");
+const QString kSiteOk = QStringLiteral("ok: site: VIVIDERE (the nearest yard to the position fix)");
+const QString kDeviceOk = QStringLiteral("ok: device: YARD-KIOSK-01");
+
+// What one check of the new ones meets instead of a well-set-up kiosk.
+enum class Fault {
+    StoreMovedAside,
+    TokenRefused,
+    BackendFails,
+    AgenciesNotAList,
+    LocationOff,
+    PermissionRefused,
+    NoFix,
+    SourceFails,
+    OtherYard,
+    LinuxMachine,
+    DeviceFails,
+};
+
+const QString kMovedAside = QStringLiteral(
+    "The store could not be opened (it fails authentication); moved aside: "
+    "store.sealed.broken-20250304-170405. The store starts empty.");
+
+QJsonArray threeAgencies() {
+    return {QJsonObject{{"companyCode", "ALPHA"}, {"companyName", "Alpha Staffing"}},
+            QJsonObject{{"companyCode", 4821}, {"companyName", "Northshore Labour"}},
+            QJsonObject{{"companyCode", "PCW"}, {"companyName", "Pacific Crew Works"}}};
+}
+
+// A kiosk's parts for the diagnose: the storage and the backend at one test server, fakes for
+// the machine. Every check passes until a test changes something.
+struct DiagnoseScene {
+    DiagnoseScene() {
+        server.reply(kBlobPath, 201, {});
+        server.replyJson(kAgenciesPath, 200, threeAgencies());
+        settings.backendBaseUrl = server.baseUrl();
+        settings.backendAccessToken = kToken;
+        settings.requestTimeoutSeconds = 5;
+        settings.blobStorageAccountName = QStringLiteral("devacct");
+        settings.blobStorageAccountKey = kKey;
+        settings.blobStorageEndpoint = server.baseUrl().resolved(QUrl("devacct"));
+    }
+
+    int run() {
+        KioskBackend backend(settings, clock);
+        AzureBlobService blobService(settings, store, clock);
+        return QCoro::waitFor(runDiagnose({.storeProblem = storeProblem,
+                                           .backend = backend,
+                                           .blobService = blobService,
+                                           .camera = camera,
+                                           .location = location,
+                                           .device = device,
+                                           .writeLine = [this](const QString& line) {
+                                               written.append(line);
+                                           }}));
+    }
+
+    bool leaksASecret() const {
+        const QString output = written.join('\n');
+        return output.contains(kKey) || output.contains(kToken);
+    }
+
+    TestHttpServer server;
+    DeploymentSettings settings;
+    MemoryStore store;
+    FakeClock clock{kNow};
+    FakeCamera camera;
+    FakeLocationSource location;
+    FakeDeviceInfo device;
+    std::optional<QString> storeProblem;
+    QStringList written;
+};
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Fault)
 
 class DiagnoseTest : public QObject {
     Q_OBJECT
@@ -28,16 +114,12 @@ class DiagnoseTest : public QObject {
         QTest::addColumn<int>("cameraCount");    // -1: listing fails
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("all well")
-            << 201 << 1
-            << QStringList{"ok: selfie upload: a test photo was stored (HTTP 201)",
-                           "ok: cameras: 1 found: Fake Camera"}
-            << 0;
+        QTest::newRow("all well") << 201 << 1 << QStringList{kUploadOk, kCamerasOk} << 0;
         QTest::newRow("a refused upload")
             << 403 << 1
             << QStringList{"failed: selfie upload: the storage answered HTTP 403 "
                            "(AuthenticationFailed)",
-                           "ok: cameras: 1 found: Fake Camera"}
+                           kCamerasOk}
             << 1;
         QTest::newRow("no storage settings, no camera")
             << 0 << 0
@@ -45,9 +127,7 @@ class DiagnoseTest : public QObject {
                            "failed: cameras: no camera found on this device"}
             << 1;
         QTest::newRow("camera listing fails")
-            << 201 << -1
-            << QStringList{"ok: selfie upload: a test photo was stored (HTTP 201)",
-                           "failed: cameras: the camera service is gone"}
+            << 201 << -1 << QStringList{kUploadOk, "failed: cameras: the camera service is gone"}
             << 1;
     }
 
@@ -57,35 +137,122 @@ class DiagnoseTest : public QObject {
         QFETCH(QStringList, lines);
         QFETCH(int, exitCode);
 
-        TestHttpServer server;
-        server.reply(kBlobPath, storageStatus,
-                     "<?xml version=\"1.0\"?><Error><Code>AuthenticationFailed</Code></Error>",
-                     "application/xml");
-        DeploymentSettings settings;
-        if (storageStatus != 0) {
-            settings.blobStorageAccountName = QStringLiteral("devacct");
-            settings.blobStorageAccountKey = kKey;
+        DiagnoseScene scene;
+        scene.server.reply(
+            kBlobPath, storageStatus,
+            "<?xml version=\"1.0\"?><Error><Code>AuthenticationFailed</Code></Error>",
+            "application/xml");
+        if (storageStatus == 0) {
+            scene.settings.blobStorageAccountName.clear();
+            scene.settings.blobStorageAccountKey.clear();
         }
-        settings.blobStorageEndpoint = server.baseUrl().resolved(QUrl("devacct"));
-        MemoryStore store;
-        FakeClock clock(kNow);
-        AzureBlobService blobService(settings, store, clock);
-        FakeCamera camera;
         if (cameraCount == 0) {
-            camera.cameras.clear();
+            scene.camera.cameras.clear();
         } else if (cameraCount < 0) {
-            camera.failWith(FakeCamera::Step::Listing, "the camera service is gone");
+            scene.camera.failWith(FakeCamera::Step::Listing, "the camera service is gone");
         }
 
-        QStringList written;
-        const int code =
-            QCoro::waitFor(runDiagnose({blobService, camera, [&written](const QString& line) {
-                                            written.append(line);
-                                        }}));
-        QCOMPARE(written, lines);
+        const int code = scene.run();
+        const QStringList expected =
+            QStringList{kStoreOk, kBackendOk} + lines + QStringList{kSiteOk, kDeviceOk};
+        QCOMPARE(scene.written, expected);
         QCOMPARE(code, exitCode);
-        QCOMPARE(server.count(kBlobPath), storageStatus != 0 ? 1 : 0);
-        QVERIFY(!written.join('\n').contains(kKey));
+        QCOMPARE(scene.server.count(kBlobPath), storageStatus != 0 ? 1 : 0);
+        QVERIFY(!scene.leaksASecret());
+    }
+
+    void storeBackendSiteAndDeviceSayWhatTheyFound_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("line");  // which line the fault changes
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("store moved aside")
+            << Fault::StoreMovedAside << 0 << "failed: store: " + kMovedAside << 1;
+        QTest::newRow("token refused")
+            << Fault::TokenRefused << 1
+            << "failed: backend: the token is refused: The server refused the request (HTTP 401)."
+            << 1;
+        QTest::newRow("backend fails")
+            << Fault::BackendFails << 1
+            << "failed: backend: The server refused the request (HTTP 500)." << 1;
+        QTest::newRow("agencies not a list")
+            << Fault::AgenciesNotAList << 1
+            << "failed: backend: the agency list came back without a list (HTTP 200)" << 1;
+        QTest::newRow("location services off")
+            << Fault::LocationOff << 4 << "failed: site: Unknown (location services are off)" << 1;
+        QTest::newRow("permission refused")
+            << Fault::PermissionRefused << 4
+            << "failed: site: Unknown (location permission is refused)" << 1;
+        QTest::newRow("no fix in time")
+            << Fault::NoFix << 4
+            << "failed: site: Unknown (no position fix came within the time limit)" << 1;
+        QTest::newRow("position source fails")
+            << Fault::SourceFails << 4 << "failed: site: The fake position source failed" << 1;
+        QTest::newRow("another yard")
+            << Fault::OtherYard << 4 << "ok: site: RIDERUR (the nearest yard to the position fix)"
+            << 0;
+        QTest::newRow("a Linux machine")
+            << Fault::LinuxMachine << 5 << "ok: device: Unknown Device" << 0;
+        QTest::newRow("device information fails")
+            << Fault::DeviceFails << 5 << "failed: device: The fake device information failed" << 1;
+    }
+
+    void storeBackendSiteAndDeviceSayWhatTheyFound() {
+        QFETCH(Fault, fault);
+        QFETCH(int, line);
+        QFETCH(QString, expected);
+        QFETCH(int, exitCode);
+
+        DiagnoseScene scene;
+        switch (fault) {
+            case Fault::StoreMovedAside:
+                scene.storeProblem = kMovedAside;
+                break;
+            case Fault::TokenRefused:
+                scene.server.replyJson(
+                    kAgenciesPath, 401,
+                    QJsonObject{{"success", false}, {"message", "Unauthorized"}});
+                break;
+            case Fault::BackendFails:
+                scene.server.reply(kAgenciesPath, 500, "oops", "text/plain");
+                break;
+            case Fault::AgenciesNotAList:
+                scene.server.replyJson(kAgenciesPath, 200, QJsonObject{{"success", true}});
+                break;
+            case Fault::LocationOff:
+                scene.location.serviceEnabled = false;
+                break;
+            case Fault::PermissionRefused:
+                scene.location.permission = LocationSource::Permission::Denied;
+                scene.location.requestAnswer = LocationSource::Permission::Denied;
+                break;
+            case Fault::NoFix:
+                scene.location.position.reset();
+                break;
+            case Fault::SourceFails:
+                scene.location.failFix = true;
+                break;
+            case Fault::OtherYard:
+                scene.location.position = QGeoCoordinate(49.16653, -122.95787);
+                break;
+            case Fault::LinuxMachine:
+                scene.device.platformAnswer = DeviceInfo::Platform::Other;
+                break;
+            case Fault::DeviceFails:
+                scene.device.fail = true;
+                break;
+        }
+
+        const int code = scene.run();
+        QStringList lines{kStoreOk, kBackendOk, kUploadOk, kCamerasOk, kSiteOk, kDeviceOk};
+        lines[line] = expected;
+        QCOMPARE(scene.written, lines);
+        QCOMPARE(code, exitCode);
+        QCOMPARE(scene.server.last(kAgenciesPath).header("Authorization"),
+                 ("bearer " + kToken).toUtf8());
+        QVERIFY(!scene.leaksASecret());
+        // The prompt comes at most once: the reason is asked without a second request.
+        QVERIFY(scene.location.permissionRequests <= 1);
     }
 };
 
