@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "utils/date_time_text.h"
+#include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "utils/pay_period.h"
 
@@ -132,14 +133,6 @@ BackendResponse asReceived(const Exchange& exchange) {
     return BackendResponse{exchange.status, exchange.message, exchange.body};
 }
 
-QString textForm(const QJsonValue& value) {
-    if (value.isString()) {
-        return value.toString();
-    }
-    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
-}
-
 QString _extractClockInOutErrorMessage(const QJsonValue& body) {
     const QString fallback = QStringLiteral("Clock in/out request failed.");
     if (!body.isObject()) {
@@ -148,12 +141,12 @@ QString _extractClockInOutErrorMessage(const QJsonValue& body) {
     const QJsonObject reply = body.toObject();
     const QJsonValue errors = reply.value(QStringLiteral("errors"));
     if (errors.isArray() && !errors.toArray().isEmpty()) {
-        return textForm(errors.toArray().first());
+        return jsonText(errors.toArray().first());
     }
     for (const QString& key : {QStringLiteral("message"), QStringLiteral("messages")}) {
         const QJsonValue value = reply.value(key);
         if (!value.isUndefined() && !value.isNull()) {
-            return textForm(value);
+            return jsonText(value);
         }
     }
     return fallback;

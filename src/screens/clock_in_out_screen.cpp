@@ -2,10 +2,8 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QLocale>
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -17,7 +15,9 @@
 #include "models/employee_record.h"
 #include "services/azure_blob_service.h"
 #include "services/site_lookup.h"
+#include "utils/clock_texts.h"
 #include "utils/date_time_text.h"
+#include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/common/activity_indicator.h"
@@ -30,11 +30,6 @@ namespace {
 
 const QColor missingCardRed(0x9E, 0x1E, 0x15);
 const QColor missingPhotoAmber(0xC8, 0x78, 0x14);
-
-const QLocale& usEnglish() {
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
 
 // The notice after a punch, from the punch outcome and the selfie upload outcome.
 QString punchNotice(bool punched, bool uploaded, const std::optional<QString>& message,
@@ -53,21 +48,10 @@ QString punchNotice(bool punched, bool uploaded, const std::optional<QString>& m
 }
 
 std::optional<QString> messageText(const QJsonValue& message) {
-    switch (message.type()) {
-        case QJsonValue::Undefined:
-            return std::nullopt;
-        case QJsonValue::String:
-            return message.toString();
-        case QJsonValue::Double:
-            return QString::number(message.toDouble(), 'g', 16);
-        case QJsonValue::Bool:
-            return message.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        case QJsonValue::Null:
-            return QStringLiteral("null");
-        default:
-            return QString::fromUtf8(
-                QJsonDocument::fromVariant(message.toVariant()).toJson(QJsonDocument::Compact));
+    if (message.isUndefined()) {
+        return std::nullopt;
     }
+    return jsonText(message);
 }
 
 // A tab's page fades in over 300 ms with an ease-in-out curve; the effect goes when it is done,
@@ -222,10 +206,7 @@ QCoro::Task<> ClockInOutScreen::_loadTimeSheetData(QString userId) {
         }
     } else {
         // The data never holds a card number or a token; the rows hold no secrets either.
-        qCWarning(lcApp).noquote()
-            << "Failed to load time sheet data: " +
-                   QString::fromUtf8(QJsonDocument::fromVariant(response.data.toVariant())
-                                         .toJson(QJsonDocument::Compact));
+        qCWarning(lcApp).noquote() << "Failed to load time sheet data: " + jsonText(response.data);
         _timeSheetData = {};
     }
     redrawTimeSheet();
@@ -236,8 +217,8 @@ void ClockInOutScreen::_updateTime() {
         return;
     }
     const QDateTime now = context_.clock().now();
-    _currentTime = usEnglish().toString(now.time(), QStringLiteral("hh:mm:ss AP"));
-    _currentDate = usEnglish().toString(now.date(), QStringLiteral("dddd, d MMMM yyyy"));
+    _currentTime = clock_texts::time(now.time());
+    _currentDate = clock_texts::longDate(now.date());
     appBar_->setTimeText(_currentTime);
     appBar_->setDateText(_currentDate);
     if (profileCard_) {

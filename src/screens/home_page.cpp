@@ -7,7 +7,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -16,6 +15,8 @@
 #include "app/kiosk_context.h"
 #include "app/theme.h"
 #include "models/employee_record.h"
+#include "utils/clock_texts.h"
+#include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/icons.h"
@@ -28,11 +29,6 @@ const QString genericErrorText = QStringLiteral("An error occurred. Please try a
 const QString adminSuffix = QStringLiteral(", Please Try Again or Contact Admin.");
 const QColor readyGreen(0x2E, 0x7D, 0x32);
 
-const QLocale& usEnglish() {
-    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    return locale;
-}
-
 // The first element of "errors" as the user reads it; nothing when there is no usable one.
 std::optional<QString> firstErrorText(const QJsonValue& data) {
     const QJsonValue errors = data.toObject().value(QLatin1String("errors"));
@@ -40,16 +36,10 @@ std::optional<QString> firstErrorText(const QJsonValue& data) {
         return std::nullopt;
     }
     const QJsonValue first = errors.toArray().first();
-    switch (first.type()) {
-        case QJsonValue::String:
-            return first.toString();
-        case QJsonValue::Double:
-            return QString::number(first.toDouble(), 'g', 16);
-        case QJsonValue::Bool:
-            return first.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-        default:
-            return std::nullopt;
+    if (first.isString() || first.isDouble() || first.isBool()) {
+        return jsonText(first);
     }
+    return std::nullopt;
 }
 
 QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
@@ -338,8 +328,8 @@ void HomePage::_updateTime() {
         return;
     }
     const QDateTime now = context_.clock().now();
-    _currentTime = usEnglish().toString(now.time(), QStringLiteral("hh:mm:ss AP"));
-    _currentDate = usEnglish().toString(now.date(), QStringLiteral("dddd, d MMMM yyyy"));
+    _currentTime = clock_texts::time(now.time());
+    _currentDate = clock_texts::longDate(now.date());
     redraw();
     clockTimer_.start(context_.durations().clockRefresh);
 }

@@ -1,9 +1,9 @@
 #include "utils/profile_figures.h"
 
 #include <QJsonObject>
-#include <QLocale>
 #include <QStringList>
 
+#include "utils/clock_texts.h"
 #include "utils/pay_period.h"
 
 namespace profile_figures {
@@ -53,10 +53,9 @@ std::optional<QString> totalHours(const QJsonArray& rows) {
 
 QString periodText(QDate today) {
     const PayPeriod period = currentPayPeriod(today);
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QString pattern = QStringLiteral("MMM d");
-    return english.toString(period.start.date(), pattern) + QStringLiteral(" - ") +
-           english.toString(period.end.date(), pattern);
+    return clock_texts::usEnglish().toString(period.start.date(), pattern) + QStringLiteral(" - ") +
+           clock_texts::usEnglish().toString(period.end.date(), pattern);
 }
 
 ShiftProgress shiftProgress(const QDateTime& clockInTime, const QDateTime& now) {

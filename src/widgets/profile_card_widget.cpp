@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -12,6 +11,7 @@
 
 #include "app/theme.h"
 #include "platform/clock.h"
+#include "utils/clock_texts.h"
 #include "utils/log_categories.h"
 #include "utils/profile_figures.h"
 #include "widgets/button_widget.h"
@@ -284,10 +284,8 @@ void ProfileCardWidget::redraw() {
     for (CustomPillWidget* pill : pills_) {
         pill->setSelected(_selectedShiftType == pill->property("shiftTypeValue").toString());
     }
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
     clockedInAt_->setText(
         QStringLiteral("Clocked-in at: %1 (%2)")
-            .arg(english.toString(clockInTime_.time(), QStringLiteral("hh:mm AP")),
-                 user_.shiftType.value_or(QString())));
+            .arg(clock_texts::shortTime(clockInTime_.time()), user_.shiftType.value_or(QString())));
     refreshClock();
 }

@@ -3,10 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTest>
 #include <memory>
 
+#include "closed_port.h"
 #include "config/services.h"
 #include "fake_clock.h"
 #include "log_capture.h"
@@ -67,14 +67,6 @@ void addOperationRows() {
     for (const QString& path : {kCardCheck, kPunch, kTimeSheet, kSignUp, kCompanies}) {
         QTest::newRow(qPrintable(path)) << path;
     }
-}
-
-quint16 portWithNothingListening() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 
+#include "closed_port.h"
 #include "test_http_server.h"
 #include "test_kiosk.h"
 
@@ -23,15 +23,6 @@ QJsonObject knownEmployee() {
                        {"isClockIn", true},
                        {"employeeName", "Ada Lovelace"},
                        {"errors", QJsonArray()}};
-}
-
-// A port on this machine where nothing listens.
-QUrl refusingBaseUrl() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
 }
 
 }  // namespace
@@ -172,7 +163,9 @@ class HomePageTest : public QObject {
         QFETCH(bool, failStoreWrite);
         QFETCH(QString, shown);
         server_->reply(cardCheck, status, body);
-        start({}, refuseConnection ? refusingBaseUrl() : QUrl());
+        start({}, refuseConnection
+                      ? QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(portWithNothingListening()))
+                      : QUrl());
         kiosk_->store().failWrites = failStoreWrite;
         QTest::keyClicks(input(), "998877");
         QTRY_VERIFY(errorShown());
