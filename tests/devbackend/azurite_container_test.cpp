@@ -1,10 +1,9 @@
-#include <QLocale>
-#include <QMessageAuthenticationCode>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QtTest>
 
 #include "integration_env.h"
+#include "signed_blob_get.h"
 
 // The emulator behind the "azurite" fixture holds the selfie container and checks Shared Key
 // signatures for real.
@@ -22,29 +21,10 @@ class AzuriteContainerTest : public QObject {
 
 namespace {
 
-// A signed Get Container Properties request. With a path-style endpoint the signed resource is
-// the account name followed by the whole request path.
-QNetworkRequest containerRequest(const AzuriteEnv& env, const QString& container,
-                                 const QByteArray& key) {
+QUrl containerAddress(const AzuriteEnv& env, const QString& container) {
     QUrl url(env.blobEndpoint.toString() + QLatin1Char('/') + container);
     url.setQuery(QStringLiteral("restype=container"));
-    const QString date = QLocale::c().toString(QDateTime::currentDateTimeUtc(),
-                                               QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"));
-    const QString version = QStringLiteral("2021-06-08");
-    const QString stringToSign =
-        QStringLiteral("GET") + QString(11, QLatin1Char('\n')) + QStringLiteral("\nx-ms-date:") +
-        date + QStringLiteral("\nx-ms-version:") + version + QStringLiteral("\n/") +
-        env.accountName + url.path() + QStringLiteral("\nrestype:container");
-    const QByteArray signature = QMessageAuthenticationCode::hash(
-        stringToSign.toUtf8(), QByteArray::fromBase64(key), QCryptographicHash::Sha256);
-
-    QNetworkRequest request(url);
-    request.setTransferTimeout(15000);
-    request.setRawHeader("x-ms-date", date.toLatin1());
-    request.setRawHeader("x-ms-version", version.toLatin1());
-    request.setRawHeader("Authorization",
-                         "SharedKey " + env.accountName.toUtf8() + ':' + signature.toBase64());
-    return request;
+    return url;
 }
 
 }  // namespace
@@ -70,8 +50,9 @@ void AzuriteContainerTest::containerPropertiesAnswer() {
 
     const QByteArray key = rightKey ? env_->accountKey.toLatin1() : QByteArray(64, 'k').toBase64();
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(
-        containerRequest(*env_, container.isEmpty() ? env_->containerName : container, key));
+    QNetworkReply* reply = network.get(signedGetRequest(
+        env_->accountName, key,
+        containerAddress(*env_, container.isEmpty() ? env_->containerName : container)));
     QSignalSpy finished(reply, &QNetworkReply::finished);
     QVERIFY(finished.wait(15000));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
