@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <stdexcept>
 
+#include "config/http_exchange.h"
 #include "platform/clock.h"
 #include "platform/key_value_store.h"
 #include "utils/log_categories.h"
@@ -59,15 +60,9 @@ AzureBlobService::AzureBlobService(const DeploymentSettings& settings, KeyValueS
                                    const Clock& clock)
     : settings_(settings), store_(store), clock_(clock) {}
 
-// Deleting a running reply never emits finished(), which would leave its upload waiting
-// forever; aborting it first ends the upload as a failure while the reply still exists.
 AzureBlobService::~AzureBlobService() {
     if (blobHttpClient_) {
-        const auto replies =
-            blobHttpClient_->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
-        for (QNetworkReply* reply : replies) {
-            reply->abort();
-        }
+        abortRunningReplies(*blobHttpClient_);
     }
 }
 
@@ -100,11 +95,7 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::_upload(QString identifier,
         _buildAuthorizationHeader(config->accountKey, config->accountName, config->apiVersion,
                                   canonicalizedResource, imageBytes.size(), dateText);
 
-    QNetworkRequest request(address);
-    request.setTransferTimeout(settings_.requestTimeoutSeconds * 1000);
-    // Every status, a redirection too, comes back to the caller as the storage's answer.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
+    QNetworkRequest request = makeHttpRequest(address, settings_.requestTimeoutSeconds);
     request.setRawHeader("Authorization", authorization.toUtf8());
     request.setRawHeader("Content-Type", "image/jpeg");
     request.setRawHeader("x-ms-blob-type", "BlockBlob");
