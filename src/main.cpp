@@ -9,6 +9,7 @@
 #include "app/my_app.h"
 #include "app/theme.h"
 #include "platform/encrypted_file_store.h"
+#include "platform/patch_launch.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ QCoro::Task<> diagnoseThenExit(KioskContext* context, std::optional<QString> sto
                                                     .blobService = context->blobService(),
                                                     .camera = context->camera(),
                                                     .location = *context->location(),
-                                                    .device = context->device()});
+                                                    .device = context->device(),
+                                                    .updater = context->updater()});
     const int exitCode = co_await diagnosis;
     QCoreApplication::exit(exitCode);
 }
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto settings = std::get<DeploymentSettings>(std::move(loaded));
+    runNewestInstalledPatch(settings, argv);
 
     theme::apply(app);
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);

@@ -11,6 +11,7 @@
 #include "platform/camera.h"
 #include "platform/device_info.h"
 #include "platform/location_source.h"
+#include "platform/patch_updater.h"
 #include "services/azure_blob_service.h"
 #include "services/site_lookup.h"
 
@@ -139,6 +140,13 @@ QCoro::Task<CheckOutcome> checkCameras(CameraFacility* camera) {
         true, QStringLiteral("%1 found: %2").arg(cameras.size()).arg(names.join(", "))};
 }
 
+QCoro::Task<CheckOutcome> checkUpdateFeed(PatchUpdater* updater) {
+    if (!updater->isAvailable()) {
+        co_return CheckOutcome{true, QStringLiteral("no feed is configured")};
+    }
+    co_return CheckOutcome{true, co_await updater->describeFeed()};
+}
+
 QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
     const std::optional<QString> storeProblem = inputs.storeProblem;
     KioskBackend* backend = &inputs.backend;
@@ -146,6 +154,7 @@ QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
     CameraFacility* camera = &inputs.camera;
     LocationSource* location = &inputs.location;
     const DeviceInfo* device = &inputs.device;
+    PatchUpdater* updater = &inputs.updater;
     return {
         {QStringLiteral("store"),
          [storeProblem] {
@@ -170,6 +179,10 @@ QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
         {QStringLiteral("device"),
          [device] {
              return checkDevice(device);
+         }},
+        {QStringLiteral("update feed"),
+         [updater] {
+             return checkUpdateFeed(updater);
          }},
     };
 }

@@ -10,6 +10,7 @@ class CameraFacility;
 class DeviceInfo;
 class KioskBackend;
 class LocationSource;
+class PatchUpdater;
 
 // Writes one line to standard output.
 void printDiagnoseLine(const QString& line);
@@ -23,6 +24,7 @@ struct DiagnoseInputs {
     CameraFacility& camera;
     LocationSource& location;
     const DeviceInfo& device;
+    PatchUpdater& updater;
     std::function<void(const QString&)> writeLine = printDiagnoseLine;
 };
 

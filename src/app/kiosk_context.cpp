@@ -1,6 +1,12 @@
 #include "app/kiosk_context.h"
 
+#include <QCoreApplication>
+
 #include "app/routes.h"
+#include "config/release.h"
+#include "config/update_feed_settings.h"
+#include "platform/feed_patch_updater.h"
+#include "platform/process_restart.h"
 #include "platform/qt_camera.h"
 #include "platform/qt_location_source.h"
 #include "platform/simulated_camera.h"
@@ -15,6 +21,16 @@ std::unique_ptr<CameraFacility> cameraFor(const DeploymentSettings& settings) {
     return std::make_unique<QtCameraFacility>();
 }
 
+std::unique_ptr<PatchUpdater> updaterFor(const DeploymentSettings& settings) {
+    return std::make_unique<FeedPatchUpdater>(
+        FeedPatchUpdater::Config{.feedUrl = settings.updateFeedUrl,
+                                 .publicKey = updatePublicKeyBytes(settings),
+                                 .release = kioskRelease(),
+                                 .dataDir = settings.dataDir,
+                                 .timeoutSeconds = settings.requestTimeoutSeconds,
+                                 .runningExecutable = QCoreApplication::applicationFilePath()});
+}
+
 }  // namespace
 
 KioskContext::KioskContext(Parts parts)
@@ -26,6 +42,9 @@ KioskContext::KioskContext(Parts parts)
     , location_(parts.location ? std::move(parts.location)
                                : std::make_unique<QtLocationSource>(settings_.locationNmeaFile))
     , device_(parts.device ? std::move(parts.device) : std::make_unique<SystemDeviceInfo>())
+    , updater_(parts.updater ? std::move(parts.updater) : updaterFor(settings_))
+    , restart_(parts.restart ? std::move(parts.restart) : std::make_unique<ProcessRestart>())
+    , appUpdates_(*updater_, *restart_)
     , backend_(settings_, *clock_)
     , blobService_(settings_, *store_, *clock_)
     , notices_(durations_.noticeDisplay) {

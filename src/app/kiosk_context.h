@@ -13,6 +13,9 @@
 #include "platform/device_info.h"
 #include "platform/key_value_store.h"
 #include "platform/location_source.h"
+#include "platform/patch_updater.h"
+#include "platform/restart_facility.h"
+#include "services/app_update_service.h"
 #include "services/azure_blob_service.h"
 
 class KioskContext;
@@ -33,6 +36,8 @@ class KioskContext {
         std::unique_ptr<CameraFacility> camera{};
         std::unique_ptr<LocationSource> location{};
         std::unique_ptr<DeviceInfo> device{};
+        std::unique_ptr<PatchUpdater> updater{};
+        std::unique_ptr<RestartFacility> restart{};
     };
 
     explicit KioskContext(Parts parts);
@@ -52,6 +57,8 @@ class KioskContext {
     const DeviceInfo& device() const { return *device_; }
     Navigator& navigator() { return *navigator_; }
     Notices& notices() { return notices_; }
+    PatchUpdater& updater() { return *updater_; }
+    AppUpdateService& appUpdates() { return appUpdates_; }
 
   private:
     DeploymentSettings settings_;
@@ -61,6 +68,9 @@ class KioskContext {
     std::unique_ptr<CameraFacility> camera_;
     std::unique_ptr<LocationSource> location_;
     std::unique_ptr<DeviceInfo> device_;
+    std::unique_ptr<PatchUpdater> updater_;
+    std::unique_ptr<RestartFacility> restart_;
+    AppUpdateService appUpdates_;
     KioskBackend backend_;
     AzureBlobService blobService_;
     Notices notices_;

@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QSettings>
 
+#include "config/update_feed_settings.h"
+
 namespace {
 
 bool isLoopbackHost(const QString& host) {
@@ -109,6 +111,9 @@ SettingsResult loadDeploymentSettings(const QString& path, const QString& defaul
         read.text("dataDir", settings.dataDir, false),
         read.text("cameraSource", settings.cameraSource, false),
         read.text("locationNmeaFile", settings.locationNmeaFile, false),
+        read.url("updateFeedUrl", settings.updateFeedUrl, false),
+        read.text("updatePublicKey", settings.updatePublicKey, false),
+        updateFeedProblem(settings),
     };
     for (const auto& error : errors) {
         if (error) {

@@ -19,6 +19,9 @@ struct DeploymentSettings {
     QString dataDir;
     QString cameraSource = QStringLiteral("system");
     QString locationNmeaFile;
+    // The patch feed and the publisher's Ed25519 key (base64); both empty: no patches.
+    QUrl updateFeedUrl;
+    QString updatePublicKey;
 };
 
 // Why the settings could not be used. Names the key, never its value.

@@ -1,0 +1,223 @@
+#include "platform/feed_patch_updater.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "config/http_exchange.h"
+#include "platform/feed_download.h"
+#include "utils/log_categories.h"
+
+namespace {
+
+constexpr qint64 kManifestLimit = 1 << 20;
+constexpr qint64 kSignatureLimit = 1 << 10;
+
+QString patchText(std::optional<int> patch) {
+    return patch ? QStringLiteral("patch %1").arg(*patch)
+                 : QStringLiteral("the release as installed");
+}
+
+void writeWhole(const QString& path, const QByteArray& contents) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
+        !file.commit()) {
+        throw PatchUpdateError(
+            QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+    }
+}
+
+// Takes the staging folder away when the download does not end in an installed patch.
+class StagingGuard {
+  public:
+    explicit StagingGuard(const InstalledPatches& patches) : patches_(patches) {
+        patches_.clearStaging();
+    }
+    ~StagingGuard() { patches_.clearStaging(); }
+
+    StagingGuard(const StagingGuard&) = delete;
+    StagingGuard& operator=(const StagingGuard&) = delete;
+
+  private:
+    const InstalledPatches& patches_;
+};
+
+}  // namespace
+
+QString statusName(PatchUpdater::Status status) {
+    switch (status) {
+        case PatchUpdater::Status::upToDate:
+            return QStringLiteral("upToDate");
+        case PatchUpdater::Status::outdated:
+            return QStringLiteral("outdated");
+        case PatchUpdater::Status::restartRequired:
+            return QStringLiteral("restartRequired");
+        case PatchUpdater::Status::unavailable:
+            break;
+    }
+    return QStringLiteral("unavailable");
+}
+
+FeedPatchUpdater::FeedPatchUpdater(Config config)
+    : config_(std::move(config))
+    , patches_(config_.dataDir, config_.release, config_.publicKey)
+    , runningPatch_(patches_.patchHolding(config_.runningExecutable)) {}
+
+// Running downloads end as failures while this object still exists.
+FeedPatchUpdater::~FeedPatchUpdater() {
+    abortRunningReplies(network_);
+}
+
+bool FeedPatchUpdater::isAvailable() const {
+    return !config_.feedUrl.isEmpty() && !config_.publicKey.isEmpty();
+}
+
+QCoro::Task<std::optional<int>> FeedPatchUpdater::readCurrentPatch() {
+    co_return runningPatch_;
+}
+
+QCoro::Task<std::optional<int>> FeedPatchUpdater::readNextPatch() {
+    co_return patches_.newestUsable(PatchCheck::sizes);
+}
+
+QCoro::Task<FeedPatchUpdater::FeedAnswer> FeedPatchUpdater::fetchOffer() {
+    QByteArray json;
+    QBuffer manifestSink(&json);
+    manifestSink.open(QIODevice::WriteOnly);
+    const FeedDownload manifest = co_await downloadFromFeed(
+        network_, endpointUrl(config_.feedUrl, QStringLiteral("/manifest.json")),
+        config_.timeoutSeconds, manifestSink, kManifestLimit);
+    if (manifest.failed) {
+        co_return FeedAnswer{std::nullopt, QStringLiteral("manifest: ") + manifest.failure};
+    }
+    QByteArray signature;
+    QBuffer signatureSink(&signature);
+    signatureSink.open(QIODevice::WriteOnly);
+    const FeedDownload signatureDownload = co_await downloadFromFeed(
+        network_, endpointUrl(config_.feedUrl, QStringLiteral("/manifest.sig")),
+        config_.timeoutSeconds, signatureSink, kSignatureLimit);
+    if (signatureDownload.failed) {
+        co_return FeedAnswer{std::nullopt,
+                             QStringLiteral("signature: ") + signatureDownload.failure};
+    }
+    if (!manifestSignatureValid(json, signature, config_.publicKey)) {
+        throw PatchUpdateError(QStringLiteral(
+            "The feed's manifest is refused: its signature does not match the publisher's key"));
+    }
+    PatchManifest offer = PatchManifest::fromJson(json);
+    if (offer.release != config_.release) {
+        throw PatchUpdateError(
+            QStringLiteral("The feed's manifest is refused: it is for release %1, this kiosk is %2")
+                .arg(offer.release, config_.release));
+    }
+    co_return FeedAnswer{SignedManifest{std::move(offer), json, signature}, {}};
+}
+
+std::optional<int> FeedPatchUpdater::refuseDowngrade(const PatchManifest& offer) const {
+    if (runningPatch_ && offer.patch < *runningPatch_) {
+        throw PatchUpdateError(QStringLiteral("The feed's patch %1 is refused: it is older than "
+                                              "the running patch %2 (no downgrade)")
+                                   .arg(offer.patch)
+                                   .arg(*runningPatch_));
+    }
+    return runningPatch_;
+}
+
+QCoro::Task<PatchUpdater::Status> FeedPatchUpdater::checkForUpdate() {
+    const FeedAnswer answer = co_await fetchOffer();
+    if (!answer.offer) {
+        qCWarning(lcUpdate).noquote() << "The patch feed cannot be reached:" << answer.unreachable;
+        co_return Status::unavailable;
+    }
+    const PatchManifest& offer = answer.offer->manifest;
+    const std::optional<int> running = refuseDowngrade(offer);
+    const std::optional<int> installed = patches_.newestUsable(PatchCheck::sizes);
+    const bool offerIsBad = patches_.isBad(offer.patch);
+    if (!offerIsBad && offer.patch > std::max(running.value_or(0), installed.value_or(0))) {
+        co_return Status::outdated;
+    }
+    if (offerIsBad) {
+        qCInfo(lcUpdate).noquote()
+            << QStringLiteral(
+                   "The feed offers patch %1, which failed to start here; waiting "
+                   "for a newer one")
+                   .arg(offer.patch);
+    }
+    if (installed && *installed > running.value_or(0)) {
+        co_return Status::restartRequired;
+    }
+    co_return Status::upToDate;
+}
+
+QCoro::Task<> FeedPatchUpdater::downloadInto(const PatchManifest& manifest,
+                                             const QString& filesDir) {
+    for (const PatchFile& file : manifest.files) {
+        const QString target = QDir(filesDir).filePath(file.path);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile sink(target);
+        if (!sink.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            throw PatchUpdateError(
+                QStringLiteral("Could not write %1: %2").arg(target, sink.errorString()));
+        }
+        const FeedDownload download = co_await downloadFromFeed(
+            network_, endpointUrl(config_.feedUrl, QStringLiteral("/files/") + file.path),
+            config_.timeoutSeconds, sink, file.size);
+        if (download.failed) {
+            throw PatchUpdateError(
+                QStringLiteral("The download of %1 failed: %2").arg(file.path, download.failure));
+        }
+        if (download.bytes != file.size || download.sha256 != file.sha256) {
+            throw PatchUpdateError(
+                QStringLiteral(
+                    "The download of %1 does not match the manifest (%2 of %3 bytes, %4)")
+                    .arg(file.path)
+                    .arg(download.bytes)
+                    .arg(file.size)
+                    .arg(download.sha256 == file.sha256 ? QStringLiteral("hash matches")
+                                                        : QStringLiteral("hash differs")));
+        }
+        if (!sink.flush()) {
+            throw PatchUpdateError(
+                QStringLiteral("Could not write %1: %2").arg(target, sink.errorString()));
+        }
+        if (file.path == manifest.executable) {
+            sink.setPermissions(sink.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+        }
+    }
+}
+
+QCoro::Task<> FeedPatchUpdater::update() {
+    const FeedAnswer answer = co_await fetchOffer();
+    if (!answer.offer) {
+        throw PatchUpdateError(QStringLiteral("The patch feed cannot be reached: ") +
+                               answer.unreachable);
+    }
+    const PatchManifest& offer = answer.offer->manifest;
+    refuseDowngrade(offer);
+    const StagingGuard staging(patches_);
+    const QDir stagingDir(patches_.stagingDir());
+    co_await downloadInto(offer, stagingDir.filePath(patch_layout::filesFolder));
+    writeWhole(stagingDir.filePath(patch_layout::signatureName), answer.offer->signature);
+    writeWhole(stagingDir.filePath(patch_layout::manifestName), answer.offer->json);
+    patches_.installStaged(offer.patch);
+    qCInfo(lcUpdate).noquote()
+        << QStringLiteral("Patch %1 is installed; it runs from the next start").arg(offer.patch);
+}
+
+void FeedPatchUpdater::markPatchHealthy() {
+    if (runningPatch_) {
+        patches_.markHealthy(*runningPatch_);
+    }
+}
+
+QCoro::Task<QString> FeedPatchUpdater::describeFeed() {
+    const FeedAnswer answer = co_await fetchOffer();
+    if (!answer.offer) {
+        throw PatchUpdateError(QStringLiteral("the feed cannot be reached: ") + answer.unreachable);
+    }
+    co_return QStringLiteral("reachable, signature valid, newest patch %1 (running %2)")
+        .arg(answer.offer->manifest.patch)
+        .arg(patchText(runningPatch_));
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QNetworkAccessManager>
+#include <QUrl>
+
+#include "platform/installed_patches.h"
+#include "platform/patch_updater.h"
+
+// Patches from a feed of static files on an HTTPS host: "manifest.json", its detached Ed25519
+// signature "manifest.sig" and the files under "files/". Nothing is installed unless the
+// manifest is signed by the publisher's key, belongs to this release, and every file matches
+// its size and hash.
+class FeedPatchUpdater final : public PatchUpdater {
+  public:
+    struct Config {
+        QUrl feedUrl;  // empty: this installation takes no patches
+        QByteArray publicKey;
+        QString release;
+        QString dataDir;
+        int timeoutSeconds = 30;
+        // The program of this process; the patch it runs from is read from where it lies.
+        QString runningExecutable;
+    };
+
+    explicit FeedPatchUpdater(Config config);
+    ~FeedPatchUpdater() override;
+
+    bool isAvailable() const override;
+    QCoro::Task<std::optional<int>> readCurrentPatch() override;
+    QCoro::Task<std::optional<int>> readNextPatch() override;
+    QCoro::Task<Status> checkForUpdate() override;
+    QCoro::Task<> update() override;
+    void markPatchHealthy() override;
+    QCoro::Task<QString> describeFeed() override;
+
+  private:
+    struct SignedManifest {
+        PatchManifest manifest;
+        QByteArray json;
+        QByteArray signature;
+    };
+    struct FeedAnswer {
+        std::optional<SignedManifest> offer;
+        QString unreachable;  // why there is no offer
+    };
+
+    // The feed's signed manifest for this release; throws when the feed answers with a
+    // manifest that must be refused.
+    QCoro::Task<FeedAnswer> fetchOffer();
+    // The running patch number, refusing an offer older than it.
+    std::optional<int> refuseDowngrade(const PatchManifest& offer) const;
+    QCoro::Task<> downloadInto(const PatchManifest& manifest, const QString& filesDir);
+
+    Config config_;
+    InstalledPatches patches_;
+    std::optional<int> runningPatch_;
+    QNetworkAccessManager network_;
+};

@@ -1,0 +1,69 @@
+#include "platform/patch_launch.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+#include "config/release.h"
+#include "config/settings.h"
+#include "config/update_feed_settings.h"
+#include "platform/installed_patches.h"
+#include "platform/patch_updater.h"
+#include "utils/log_categories.h"
+
+#ifdef Q_OS_WIN
+#include <process.h>
+#define KIOSK_EXECV _execv
+#else
+#include <unistd.h>
+#define KIOSK_EXECV execv
+#endif
+
+std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches) {
+    for (int patch : patches.numbersNewestFirst()) {
+        if (patches.isBad(patch)) {
+            continue;
+        }
+        if (patches.unconfirmedStarts(patch) >= InstalledPatches::failedStartLimit) {
+            patches.markBad(patch, QStringLiteral("it did not reach its first frame in %1 starts")
+                                       .arg(InstalledPatches::failedStartLimit));
+            continue;
+        }
+        try {
+            const PatchManifest manifest = patches.verified(patch, PatchCheck::hashes);
+            patches.countStart(patch);
+            const QDir files(QDir(patches.folderOf(patch)).filePath(patch_layout::filesFolder));
+            return PatchStart{patch, files.filePath(manifest.executable)};
+        } catch (const PatchUpdateError& error) {
+            qCWarning(lcUpdate).noquote() << error.what() << "- it is passed over";
+        }
+    }
+    return std::nullopt;
+}
+
+void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv) {
+    const QByteArray publicKey = updatePublicKeyBytes(settings);
+    if (publicKey.isEmpty() || qEnvironmentVariableIsSet(patch_environment::runningPatch)) {
+        return;
+    }
+    const InstalledPatches patches(settings.dataDir, kioskRelease(), publicKey);
+    // A download cut short by the end of a process is never finished later.
+    patches.clearStaging();
+    const std::optional<PatchStart> start = choosePatchToStart(patches);
+    if (!start) {
+        return;
+    }
+    qputenv(patch_environment::runningPatch, QByteArray::number(start->patch));
+    qputenv(patch_environment::installedProgram,
+            QCoreApplication::applicationFilePath().toLocal8Bit());
+    qCInfo(lcUpdate).noquote() << QStringLiteral("Starting patch %1").arg(start->patch);
+    KIOSK_EXECV(QFile::encodeName(start->executable).constData(), argv);
+    // Only reached when the patch could not be started: this process runs its own code.
+    qCWarning(lcUpdate).noquote() << QStringLiteral("Patch %1 could not be started: %2")
+                                         .arg(start->patch)
+                                         .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    qunsetenv(patch_environment::runningPatch);
+    qunsetenv(patch_environment::installedProgram);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class InstalledPatches;
+struct DeploymentSettings;
+
+// The environment of a process started from a patch: the patch's number, and the installed
+// program it was started from (the one a restart starts again).
+namespace patch_environment {
+inline constexpr char runningPatch[] = "KIOSK_RUNNING_PATCH";
+inline constexpr char installedProgram[] = "KIOSK_INSTALLED_PROGRAM";
+}  // namespace patch_environment
+
+struct PatchStart {
+    int patch = 0;
+    QString executable;
+};
+
+// The newest installed patch that is not bad and whose files all match their hashes, counted as
+// one more start not yet confirmed by a first frame. A patch with too many such starts is marked
+// bad here and passed over.
+std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches);
+
+// Replaces this process with the chosen patch, with the same arguments, unless this process is
+// a patch already or the installation takes no patches. Returns when this process goes on with
+// its own code. Needs the application object.
+void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// A feed, and an installed patch, are the same folder: the manifest, its detached signature
+// and the patch's files under "files/".
+namespace patch_layout {
+inline constexpr char manifestName[] = "manifest.json";
+inline constexpr char signatureName[] = "manifest.sig";
+inline constexpr char filesFolder[] = "files";
+}  // namespace patch_layout
+
+struct PatchFile {
+    QString path;  // relative, "/" between folders
+    qint64 size = 0;
+    QByteArray sha256;  // 32 bytes
+};
+
+// What the publisher signed: which release the patch belongs to, its number, the program to
+// start and every file with its size and hash.
+struct PatchManifest {
+    QString release;
+    int patch = 0;
+    QString executable;  // one of the files' paths
+    QList<PatchFile> files;
+
+    QByteArray toJson() const;
+    // Throws PatchUpdateError saying what is wrong: unreadable, missing fields, a path that
+    // leaves the patch folder, an executable that is not one of the files.
+    static PatchManifest fromJson(const QByteArray& json);
+};
+
+// A relative path that stays inside its folder on every platform: no root, no drive, no "..",
+// nothing but plain names between the slashes.
+bool isSafePatchPath(const QString& path);
+
+// Whether signatureText (base64 of a detached Ed25519 signature) signs manifest with publicKey.
+bool manifestSignatureValid(const QByteArray& manifest, const QByteArray& signatureText,
+                            const QByteArray& publicKey);

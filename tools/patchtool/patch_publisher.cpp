@@ -1,0 +1,135 @@
+#include "patch_publisher.h"
+
+#include <sodium.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "platform/sha256.h"
+
+namespace {
+
+[[noreturn]] void fail(const QString& why) {
+    throw std::runtime_error(why.toStdString());
+}
+
+void requireSodium() {
+    if (sodium_init() < 0) {
+        fail(QStringLiteral("libsodium could not be initialised"));
+    }
+}
+
+void writeNewFile(const QString& path, const QByteArray& contents,
+                  QFileDevice::Permissions permissions) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        fail(QStringLiteral("%1 cannot be created (it may exist already): %2")
+                 .arg(path, file.errorString()));
+    }
+    // Narrowed before anything is written, so the secret is never readable by others.
+    if (!file.setPermissions(permissions) || file.write(contents) != contents.size() ||
+        !file.flush()) {
+        file.remove();
+        fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
+    }
+}
+
+QByteArray readKey(const QString& path, qsizetype bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
+    }
+    const auto key = QByteArray::fromBase64Encoding(file.read(1024).trimmed(),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    if (!key || key.decoded.size() != bytes) {
+        fail(QStringLiteral("%1 does not hold a key of %2 bytes in base64").arg(path).arg(bytes));
+    }
+    return key.decoded;
+}
+
+void copyInto(const QString& from, const QString& to) {
+    QDir().mkpath(QFileInfo(to).path());
+    if (!QFile::copy(from, to)) {
+        fail(QStringLiteral("%1 cannot be copied to %2").arg(from, to));
+    }
+}
+
+}  // namespace
+
+PatchKeyPair makePatchKeyPair() {
+    requireSodium();
+    PatchKeyPair keys{QByteArray(crypto_sign_PUBLICKEYBYTES, '\0'),
+                      QByteArray(crypto_sign_SECRETKEYBYTES, '\0')};
+    crypto_sign_keypair(reinterpret_cast<unsigned char*>(keys.publicKey.data()),
+                        reinterpret_cast<unsigned char*>(keys.secretKey.data()));
+    return keys;
+}
+
+void writePatchKeyPair(const PatchKeyPair& keys, const QString& secretPath,
+                       const QString& publicPath) {
+    writeNewFile(secretPath, keys.secretKey.toBase64() + '\n',
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    writeNewFile(publicPath, keys.publicKey.toBase64() + '\n',
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                     QFileDevice::ReadOther);
+}
+
+QByteArray readSecretKey(const QString& path) {
+    return readKey(path, crypto_sign_SECRETKEYBYTES);
+}
+
+QByteArray readPublicKey(const QString& path) {
+    return readKey(path, crypto_sign_PUBLICKEYBYTES);
+}
+
+QByteArray signManifest(const QByteArray& manifest, const QByteArray& secretKey) {
+    requireSodium();
+    if (secretKey.size() != crypto_sign_SECRETKEYBYTES) {
+        fail(QStringLiteral("the secret key is not %1 bytes").arg(crypto_sign_SECRETKEYBYTES));
+    }
+    QByteArray signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(manifest.constData()),
+                         static_cast<unsigned long long>(manifest.size()),
+                         reinterpret_cast<const unsigned char*>(secretKey.constData()));
+    return signature.toBase64() + '\n';
+}
+
+PatchManifest publishPatch(const PublishRequest& request) {
+    const QDir source(request.sourceDir);
+    if (!source.exists()) {
+        fail(QStringLiteral("%1 is not a folder").arg(request.sourceDir));
+    }
+    const QDir feed(request.feedDir);
+    if (feed.exists() && !feed.isEmpty()) {
+        fail(QStringLiteral("%1 is not empty").arg(request.feedDir));
+    }
+    PatchManifest manifest{request.release, request.patch, request.executable, {}};
+    QDirIterator files(request.sourceDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = source.relativeFilePath(path);
+        if (!isSafePatchPath(relative)) {
+            fail(QStringLiteral("%1 has a name a kiosk would refuse").arg(relative));
+        }
+        manifest.files.append(PatchFile{relative, QFileInfo(path).size(), Sha256::ofFile(path)});
+        copyInto(path,
+                 feed.filePath(QStringLiteral("%1/%2").arg(patch_layout::filesFolder, relative)));
+    }
+    std::sort(manifest.files.begin(), manifest.files.end(),
+              [](const PatchFile& a, const PatchFile& b) { return a.path < b.path; });
+    const QByteArray json = manifest.toJson();
+    // Checked the way a kiosk reads it, so a feed it would refuse is never published.
+    PatchManifest::fromJson(json);
+    QSaveFile manifestFile(feed.filePath(patch_layout::manifestName));
+    QSaveFile signatureFile(feed.filePath(patch_layout::signatureName));
+    if (!manifestFile.open(QIODevice::WriteOnly) || manifestFile.write(json) != json.size() ||
+        !manifestFile.commit() || !signatureFile.open(QIODevice::WriteOnly) ||
+        signatureFile.write(signManifest(json, request.secretKey)) < 0 || !signatureFile.commit()) {
+        fail(QStringLiteral("the manifest cannot be written into %1").arg(request.feedDir));
+    }
+    return manifest;
+}

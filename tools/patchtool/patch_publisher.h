@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+#include "platform/patch_manifest.h"
+
+// What the publisher's tool does, as functions the tests call too. Failures throw
+// std::runtime_error with a sentence for the publisher.
+
+struct PatchKeyPair {
+    QByteArray publicKey;  // 32 bytes
+    QByteArray secretKey;  // 64 bytes
+};
+
+PatchKeyPair makePatchKeyPair();
+
+// Writes the secret key (base64, readable by its owner only) and the public key (base64, the
+// value of the kiosk's updatePublicKey). Never overwrites an existing file.
+void writePatchKeyPair(const PatchKeyPair& keys, const QString& secretPath,
+                       const QString& publicPath);
+QByteArray readSecretKey(const QString& path);
+QByteArray readPublicKey(const QString& path);
+
+struct PublishRequest {
+    QString sourceDir;  // every file below it becomes part of the patch
+    QString release;
+    int patch = 0;
+    QString executable;  // path of the program below sourceDir
+    QByteArray secretKey;
+    QString feedDir;  // created; must not exist or be empty
+};
+
+// Builds the feed folder: the files under "files/", the manifest and its signature.
+PatchManifest publishPatch(const PublishRequest& request);
+
+// The base64 detached signature of manifest, as the feed serves it.
+QByteArray signManifest(const QByteArray& manifest, const QByteArray& secretKey);
