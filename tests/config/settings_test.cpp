@@ -96,6 +96,35 @@ class SettingsTest : public QObject {
                "blobStorageEndpoint=http://blob.example.com/\n"
             << "blobStorageEndpoint"
             << "blob.example.com";
+        const QString base = "backendBaseUrl=https://a.example.com/\nbackendAccessToken=t\n";
+        const QString key = QString::fromLatin1(QByteArray(32, 'k').toBase64());
+        QTest::newRow("plain http patch feed elsewhere")
+            << base + "updateFeedUrl=http://feed.example.com/\nupdatePublicKey=" + key + "\n"
+            << "updateFeedUrl"
+            << "feed.example.com";
+        QTest::newRow("patch feed without its key")
+            << base + "updateFeedUrl=https://feed.example.com/\n"
+            << "updatePublicKey"
+            << "feed.example.com";
+        QTest::newRow("patch key without its feed") << base + "updatePublicKey=" + key + "\n"
+                                                    << "updateFeedUrl" << key;
+        QTest::newRow("patch key of 31 bytes")
+            << base + "updateFeedUrl=https://feed.example.com/\nupdatePublicKey=" +
+                   QString::fromLatin1(QByteArray(31, 'k').toBase64()) + "\n"
+            << "updatePublicKey" << QString::fromLatin1(QByteArray(31, 'k').toBase64());
+    }
+
+    void patchFeedIsReadWithItsKey() {
+        const QString key = QString::fromLatin1(QByteArray(32, 'k').toBase64());
+        const auto result = loadDeploymentSettings(
+            writeIni("backendBaseUrl=https://a.example.com/\nbackendAccessToken=t\n"
+                     "updateFeedUrl=https://feed.example.com/kiosk/\nupdatePublicKey=" +
+                     key + "\n"),
+            "/unused");
+        const auto* settings = std::get_if<DeploymentSettings>(&result);
+        QVERIFY(settings);
+        QCOMPARE(settings->updateFeedUrl, QUrl("https://feed.example.com/kiosk/"));
+        QCOMPARE(settings->updatePublicKey, key);
     }
 
     void refusedSettingsNameTheKeyButNeverTheValue() {

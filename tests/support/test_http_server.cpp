@@ -81,6 +81,10 @@ void TestHttpServer::replyNever(const QString& path) {
     replies_.insert(path, ScriptedReply{0, {}, {}, -1});
 }
 
+void TestHttpServer::replyCut(const QString& path, const QByteArray& body, int sentBytes) {
+    replies_.insert(path, ScriptedReply{200, body, "application/octet-stream", 0, sentBytes});
+}
+
 void TestHttpServer::replyUnder(const QString& prefix, int status, const QByteArray& body) {
     prefixReplies_.insert(prefix, ScriptedReply{status, body, "application/xml", 0});
 }
@@ -117,6 +121,11 @@ bool TestHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         return true;
     }
     const QByteArray response = rawResponse(scripted.status, scripted.body, scripted.contentType);
+    if (scripted.sentBytes >= 0) {
+        socket->write(response.left(response.size() - scripted.body.size() + scripted.sentBytes));
+        socket->disconnectFromHost();
+        return true;
+    }
     if (scripted.delayMs == 0) {
         socket->write(response);
         return true;

@@ -42,6 +42,8 @@ class TestHttpServer final : public QAbstractHttpServer {
     void replyJson(const QString& path, int status, const QJsonValue& body, int delayMs = 0);
     // Keeps requests for path waiting without an answer until the client gives up.
     void replyNever(const QString& path);
+    // Announces the whole body but sends only its first sentBytes, then hangs up.
+    void replyCut(const QString& path, const QByteArray& body, int sentBytes);
     // Answers every path under prefix that has no reply of its own (blob names differ per call).
     void replyUnder(const QString& prefix, int status, const QByteArray& body = {});
 
@@ -60,7 +62,8 @@ class TestHttpServer final : public QAbstractHttpServer {
         int status = 404;
         QByteArray body;
         QByteArray contentType;
-        int delayMs = 0;  // negative: never
+        int delayMs = 0;     // negative: never
+        int sentBytes = -1;  // negative: the whole body
     };
 
     quint16 port_ = 0;
