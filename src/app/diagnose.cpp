@@ -144,7 +144,8 @@ QCoro::Task<CheckOutcome> checkUpdateFeed(PatchUpdater* updater) {
     if (!updater->isAvailable()) {
         co_return CheckOutcome{true, QStringLiteral("no feed is configured")};
     }
-    co_return CheckOutcome{true, co_await updater->describeFeed()};
+    const QString feed = co_await updater->describeFeed();
+    co_return CheckOutcome{true, feed};
 }
 
 QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {

@@ -47,7 +47,7 @@ QCoro::Task<FeedDownload> downloadFromFeed(QNetworkAccessManager& manager, QUrl 
         reply->abort();
     };
     QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
-    co_await qCoro(reply).waitForFinished();
+    co_await reply;
     if (!tooLong && !unwritable && reply->error() == QNetworkReply::NoError) {
         take();
     }

@@ -86,18 +86,21 @@ QCoro::Task<FeedPatchUpdater::FeedAnswer> FeedPatchUpdater::fetchOffer() {
     QByteArray json;
     QBuffer manifestSink(&json);
     manifestSink.open(QIODevice::WriteOnly);
-    const FeedDownload manifest = co_await downloadFromFeed(
-        network_, endpointUrl(config_.feedUrl, QStringLiteral("/manifest.json")),
-        config_.timeoutSeconds, manifestSink, kManifestLimit);
+    // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
+    const QCoro::Task<FeedDownload> manifestTask =
+        downloadFromFeed(network_, endpointUrl(config_.feedUrl, QStringLiteral("/manifest.json")),
+                         config_.timeoutSeconds, manifestSink, kManifestLimit);
+    const FeedDownload manifest = co_await manifestTask;
     if (manifest.failed) {
         co_return FeedAnswer{std::nullopt, QStringLiteral("manifest: ") + manifest.failure};
     }
     QByteArray signature;
     QBuffer signatureSink(&signature);
     signatureSink.open(QIODevice::WriteOnly);
-    const FeedDownload signatureDownload = co_await downloadFromFeed(
-        network_, endpointUrl(config_.feedUrl, QStringLiteral("/manifest.sig")),
-        config_.timeoutSeconds, signatureSink, kSignatureLimit);
+    const QCoro::Task<FeedDownload> signatureTask =
+        downloadFromFeed(network_, endpointUrl(config_.feedUrl, QStringLiteral("/manifest.sig")),
+                         config_.timeoutSeconds, signatureSink, kSignatureLimit);
+    const FeedDownload signatureDownload = co_await signatureTask;
     if (signatureDownload.failed) {
         co_return FeedAnswer{std::nullopt,
                              QStringLiteral("signature: ") + signatureDownload.failure};
@@ -161,9 +164,10 @@ QCoro::Task<> FeedPatchUpdater::downloadInto(const PatchManifest& manifest,
             throw PatchUpdateError(
                 QStringLiteral("Could not write %1: %2").arg(target, sink.errorString()));
         }
-        const FeedDownload download = co_await downloadFromFeed(
+        const QCoro::Task<FeedDownload> downloading = downloadFromFeed(
             network_, endpointUrl(config_.feedUrl, QStringLiteral("/files/") + file.path),
             config_.timeoutSeconds, sink, file.size);
+        const FeedDownload download = co_await downloading;
         if (download.failed) {
             throw PatchUpdateError(
                 QStringLiteral("The download of %1 failed: %2").arg(file.path, download.failure));
@@ -198,7 +202,9 @@ QCoro::Task<> FeedPatchUpdater::update() {
     refuseDowngrade(offer);
     const StagingGuard staging(patches_);
     const QDir stagingDir(patches_.stagingDir());
-    co_await downloadInto(offer, stagingDir.filePath(patch_layout::filesFolder));
+    const QCoro::Task<> downloading =
+        downloadInto(offer, stagingDir.filePath(patch_layout::filesFolder));
+    co_await downloading;
     writeWhole(stagingDir.filePath(patch_layout::signatureName), answer.offer->signature);
     writeWhole(stagingDir.filePath(patch_layout::manifestName), answer.offer->json);
     patches_.installStaged(offer.patch);

@@ -13,13 +13,13 @@
 class FeedPatchUpdater final : public PatchUpdater {
   public:
     struct Config {
-        QUrl feedUrl;  // empty: this installation takes no patches
-        QByteArray publicKey;
-        QString release;
-        QString dataDir;
+        QUrl feedUrl{};  // empty: this installation takes no patches
+        QByteArray publicKey{};
+        QString release{};
+        QString dataDir{};
         int timeoutSeconds = 30;
         // The program of this process; the patch it runs from is read from where it lies.
-        QString runningExecutable;
+        QString runningExecutable{};
     };
 
     explicit FeedPatchUpdater(Config config);

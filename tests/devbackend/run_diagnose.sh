@@ -52,7 +52,7 @@ echo "$output"
 
 [ "$status" -eq 0 ] || failures+=("exit code $status")
 checks=$(sed -E 's/^[a-z]+: ([^:]+): .*$/\1/' <<<"$output" | paste -sd, -)
-[ "$checks" = "store,backend,selfie upload,cameras,site,device" ] ||
+[ "$checks" = "store,backend,selfie upload,cameras,site,device,update feed" ] ||
     failures+=("the checks were: $checks")
 if grep -qv '^ok: ' <<<"$output"; then
     failures+=("a check did not pass")

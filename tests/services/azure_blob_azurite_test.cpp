@@ -12,6 +12,7 @@
 #include "integration_env.h"
 #include "memory_store.h"
 #include "platform/clock.h"
+#include "platform/feed_patch_updater.h"
 #include "platform/simulated_camera.h"
 #include "services/azure_blob_service.h"
 #include "signed_blob_get.h"
@@ -95,6 +96,7 @@ class AzureBlobAzuriteTest : public QObject {
         KioskBackend backend(backendSettings, clock_);
         FakeLocationSource location;
         FakeDeviceInfo device;
+        FeedPatchUpdater updater({});
         QStringList lines;
         const int code = QCoro::waitFor(runDiagnose({.storeProblem = std::nullopt,
                                                      .backend = backend,
@@ -102,10 +104,11 @@ class AzureBlobAzuriteTest : public QObject {
                                                      .camera = camera,
                                                      .location = location,
                                                      .device = device,
+                                                     .updater = updater,
                                                      .writeLine = [&lines](const QString& line) {
                                                          lines.append(line);
                                                      }}));
-        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.size(), 7);
         QCOMPARE(lines.mid(2, 2),
                  (QStringList{"ok: selfie upload: a test photo was stored (HTTP 201)",
                               "ok: cameras: 1 found: Simulated Camera"}));

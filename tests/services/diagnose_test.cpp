@@ -6,14 +6,18 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "closed_port.h"
+#include "config/release.h"
 #include "config/services.h"
 #include "fake_camera.h"
 #include "fake_clock.h"
 #include "fake_device_info.h"
 #include "fake_location_source.h"
 #include "memory_store.h"
+#include "platform/feed_patch_updater.h"
 #include "services/azure_blob_service.h"
 #include "test_http_server.h"
+#include "test_patch_feed.h"
 
 namespace {
 
@@ -31,6 +35,7 @@ const QString kUploadOk = QStringLiteral("ok: selfie upload: a test photo was st
 const QString kCamerasOk = QStringLiteral("ok: cameras: 1 found: Fake Camera");
 const QString kSiteOk = QStringLiteral("ok: site: VIVIDERE (the nearest yard to the position fix)");
 const QString kDeviceOk = QStringLiteral("ok: device: YARD-KIOSK-01");
+const QString kNoFeed = QStringLiteral("ok: update feed: no feed is configured");
 
 // What one check of the new ones meets instead of a well-set-up kiosk.
 enum class Fault {
@@ -74,12 +79,14 @@ struct DiagnoseScene {
     int run() {
         KioskBackend backend(settings, clock);
         AzureBlobService blobService(settings, store, clock);
+        FeedPatchUpdater updater(updaterConfig);
         return QCoro::waitFor(runDiagnose({.storeProblem = storeProblem,
                                            .backend = backend,
                                            .blobService = blobService,
                                            .camera = camera,
                                            .location = location,
                                            .device = device,
+                                           .updater = updater,
                                            .writeLine = [this](const QString& line) {
                                                written.append(line);
                                            }}));
@@ -98,6 +105,7 @@ struct DiagnoseScene {
     FakeLocationSource location;
     FakeDeviceInfo device;
     std::optional<QString> storeProblem;
+    FeedPatchUpdater::Config updaterConfig{.release = kioskRelease()};
     QStringList written;
 };
 
@@ -154,7 +162,7 @@ class DiagnoseTest : public QObject {
 
         const int code = scene.run();
         const QStringList expected =
-            QStringList{kStoreOk, kBackendOk} + lines + QStringList{kSiteOk, kDeviceOk};
+            QStringList{kStoreOk, kBackendOk} + lines + QStringList{kSiteOk, kDeviceOk, kNoFeed};
         QCOMPARE(scene.written, expected);
         QCOMPARE(code, exitCode);
         QCOMPARE(scene.server.count(kBlobPath), storageStatus != 0 ? 1 : 0);
@@ -244,7 +252,7 @@ class DiagnoseTest : public QObject {
         }
 
         const int code = scene.run();
-        QStringList lines{kStoreOk, kBackendOk, kUploadOk, kCamerasOk, kSiteOk, kDeviceOk};
+        QStringList lines{kStoreOk, kBackendOk, kUploadOk, kCamerasOk, kSiteOk, kDeviceOk, kNoFeed};
         lines[line] = expected;
         QCOMPARE(scene.written, lines);
         QCOMPARE(code, exitCode);
@@ -253,6 +261,47 @@ class DiagnoseTest : public QObject {
         QVERIFY(!scene.leaksASecret());
         // The prompt comes at most once: the reason is asked without a second request.
         QVERIFY(scene.location.permissionRequests <= 1);
+    }
+
+    void updateFeedLine_data() {
+        QTest::addColumn<QString>("feedState");
+        QTest::addColumn<QString>("line");  // the start of the last line
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("patch 2 offered")
+            << "good"
+            << "ok: update feed: reachable, signature valid, newest patch 2 (running the release "
+               "as installed)"
+            << 0;
+        QTest::newRow("signed with another key")
+            << "other key"
+            << "failed: update feed: The feed's manifest is refused: its signature does not "
+               "match the publisher's key"
+            << 1;
+        QTest::newRow("nothing listening")
+            << "unreachable"
+            << "failed: update feed: the feed cannot be reached: manifest: " << 1;
+    }
+
+    void updateFeedLine() {
+        QFETCH(QString, feedState);
+        QFETCH(QString, line);
+        QFETCH(int, exitCode);
+
+        DiagnoseScene scene;
+        TestPatchFeed feed;
+        TestPatchFeed::serve(
+            scene.server,
+            feed.publish(2, {{"kiosk", "program"}}, kioskRelease(),
+                         feedState == "other key" ? makePatchKeyPair().secretKey : QByteArray()));
+        scene.updaterConfig.feedUrl =
+            feedState == "unreachable"
+                ? QUrl(QString("http://127.0.0.1:%1/feed/").arg(portWithNothingListening()))
+                : scene.server.baseUrl().resolved(QUrl("feed/"));
+        scene.updaterConfig.publicKey = feed.keys.publicKey;
+        scene.updaterConfig.dataDir = QDir::tempPath() + "/diagnose-no-patches";
+
+        QCOMPARE(scene.run(), exitCode);
+        QVERIFY2(scene.written.constLast().startsWith(line), qPrintable(scene.written.constLast()));
     }
 };
 

@@ -21,7 +21,8 @@ QCoro::Task<std::optional<int>> FakePatchUpdater::readNextPatch() {
 
 QCoro::Task<PatchUpdater::Status> FakePatchUpdater::checkForUpdate() {
     if (checkDelayMs > 0) {
-        co_await QCoro::sleepFor(std::chrono::milliseconds(checkDelayMs));
+        const std::chrono::milliseconds delay(checkDelayMs);
+        co_await QCoro::sleepFor(delay);
     }
     answer(Request::check, QStringLiteral("check"));
     co_return status;

@@ -116,14 +116,16 @@ PatchManifest publishPatch(const PublishRequest& request) {
             fail(QStringLiteral("%1 has a name a kiosk would refuse").arg(relative));
         }
         manifest.files.append(PatchFile{relative, QFileInfo(path).size(), Sha256::ofFile(path)});
-        copyInto(path,
-                 feed.filePath(QStringLiteral("%1/%2").arg(patch_layout::filesFolder, relative)));
     }
     std::sort(manifest.files.begin(), manifest.files.end(),
               [](const PatchFile& a, const PatchFile& b) { return a.path < b.path; });
     const QByteArray json = manifest.toJson();
     // Checked the way a kiosk reads it, so a feed it would refuse is never published.
     PatchManifest::fromJson(json);
+    for (const PatchFile& file : manifest.files) {
+        copyInto(source.filePath(file.path),
+                 feed.filePath(QStringLiteral("%1/%2").arg(patch_layout::filesFolder, file.path)));
+    }
     QSaveFile manifestFile(feed.filePath(patch_layout::manifestName));
     QSaveFile signatureFile(feed.filePath(patch_layout::signatureName));
     if (!manifestFile.open(QIODevice::WriteOnly) || manifestFile.write(json) != json.size() ||

@@ -1,0 +1,90 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "config/release.h"
+#include "patch_publisher.h"
+#include "platform/patch_folder.h"
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+Run patchtool(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral(PATCHTOOL_PATH), arguments);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAll())};
+}
+
+void writeFile(const QString& path, const QByteArray& contents) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(contents);
+}
+
+}  // namespace
+
+class PatchtoolTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void keygenPublishVerifyRoundTrip() {
+        QTemporaryDir dir;
+        const QDir work(dir.path());
+        const QString secret = work.filePath("publisher.key");
+        const QString pub = work.filePath("publisher.pub");
+        QCOMPARE(patchtool({"keygen", "--secret", secret, "--public", pub}).exitCode, 0);
+        QCOMPARE(QFile::permissions(secret), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
+        // A second keygen never replaces the publisher's key.
+        const QByteArray key = readSmallFile(secret);
+        QVERIFY(patchtool({"keygen", "--secret", secret, "--public", pub}).exitCode != 0);
+        QCOMPARE(readSmallFile(secret), key);
+
+        writeFile(work.filePath("build/kiosk"), "the kiosk program");
+        writeFile(work.filePath("build/assets/logo.png"), "a picture");
+        const QString feed = work.filePath("feed");
+        const Run published =
+            patchtool({"publish", "--secret", secret, "--release", kioskRelease(), "--patch", "7",
+                       "--executable", "kiosk", "--from", work.filePath("build"), "--out", feed});
+        QVERIFY2(published.exitCode == 0, qPrintable(published.output));
+
+        const Run verified = patchtool({"verify", "--public", pub, "--feed", feed});
+        QVERIFY2(verified.exitCode == 0, qPrintable(verified.output));
+        QVERIFY(verified.output.contains("patch 7 of v1.0.7, 2 files"));
+        // The kiosk reads the feed the same way, with the public key the tool wrote.
+        const PatchManifest manifest =
+            verifiedPatchFolder(feed, readPublicKey(pub), PatchCheck::hashes);
+        QCOMPARE(manifest.executable, QString("kiosk"));
+
+        writeFile(QDir(feed).filePath("files/assets/logo.png"), "a pict**e");
+        const Run tampered = patchtool({"verify", "--public", pub, "--feed", feed});
+        QCOMPARE(tampered.exitCode, 1);
+        QVERIFY2(tampered.output.contains("assets/logo.png"), qPrintable(tampered.output));
+    }
+
+    void publishRefusesAnExecutableThatIsNotAmongTheFiles() {
+        QTemporaryDir dir;
+        const QDir work(dir.path());
+        writePatchKeyPair(makePatchKeyPair(), work.filePath("k"), work.filePath("p"));
+        writeFile(work.filePath("build/kiosk"), "program");
+        const Run run = patchtool({"publish", "--secret", work.filePath("k"), "--release",
+                                   kioskRelease(), "--patch", "1", "--executable", "kiosk.exe",
+                                   "--from", work.filePath("build"), "--out", work.filePath("f")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains("executable is not one of its files"), qPrintable(run.output));
+        QVERIFY(!QFileInfo::exists(work.filePath("f")));
+    }
+};
+
+QTEST_GUILESS_MAIN(PatchtoolTest)
+#include "patchtool_test.moc"
