@@ -154,8 +154,7 @@ QCoro::Task<PatchUpdater::Status> FeedPatchUpdater::checkForUpdate() {
     co_return Status::upToDate;
 }
 
-QCoro::Task<> FeedPatchUpdater::downloadInto(const PatchManifest& manifest,
-                                             const QString& filesDir) {
+QCoro::Task<> FeedPatchUpdater::downloadInto(const PatchManifest& manifest, QString filesDir) {
     for (const PatchFile& file : manifest.files) {
         const QString target = QDir(filesDir).filePath(file.path);
         QDir().mkpath(QFileInfo(target).path());

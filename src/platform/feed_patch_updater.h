@@ -49,7 +49,7 @@ class FeedPatchUpdater final : public PatchUpdater {
     QCoro::Task<FeedAnswer> fetchOffer();
     // The running patch number, refusing an offer older than it.
     std::optional<int> refuseDowngrade(const PatchManifest& offer) const;
-    QCoro::Task<> downloadInto(const PatchManifest& manifest, const QString& filesDir);
+    QCoro::Task<> downloadInto(const PatchManifest& manifest, QString filesDir);
 
     Config config_;
     InstalledPatches patches_;
