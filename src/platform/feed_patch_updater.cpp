@@ -82,30 +82,38 @@ QCoro::Task<std::optional<int>> FeedPatchUpdater::readNextPatch() {
     co_return patches_.newestUsable(PatchCheck::sizes);
 }
 
-QCoro::Task<FeedPatchUpdater::FeedAnswer> FeedPatchUpdater::fetchOffer() {
-    QByteArray json;
-    QBuffer manifestSink(&json);
-    manifestSink.open(QIODevice::WriteOnly);
+QCoro::Task<FeedPatchUpdater::SmallFile> FeedPatchUpdater::fetchSmallFile(QString name,
+                                                                          qint64 limit) {
+    SmallFile file;
+    QBuffer sink(&file.bytes);
+    sink.open(QIODevice::WriteOnly);
     // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
-    const QCoro::Task<FeedDownload> manifestTask =
-        downloadFromFeed(network_, endpointUrl(config_.feedUrl, QStringLiteral("/manifest.json")),
-                         config_.timeoutSeconds, manifestSink, kManifestLimit);
-    const FeedDownload manifest = co_await manifestTask;
-    if (manifest.failed) {
-        co_return FeedAnswer{std::nullopt, QStringLiteral("manifest: ") + manifest.failure};
+    const QCoro::Task<FeedDownload> downloading =
+        downloadFromFeed(network_, endpointUrl(config_.feedUrl, QLatin1Char('/') + name),
+                         config_.timeoutSeconds, sink, limit);
+    const FeedDownload download = co_await downloading;
+    if (download.failed) {
+        file.failure = name + QStringLiteral(": ") + download.failure;
     }
-    QByteArray signature;
-    QBuffer signatureSink(&signature);
-    signatureSink.open(QIODevice::WriteOnly);
-    const QCoro::Task<FeedDownload> signatureTask =
-        downloadFromFeed(network_, endpointUrl(config_.feedUrl, QStringLiteral("/manifest.sig")),
-                         config_.timeoutSeconds, signatureSink, kSignatureLimit);
-    const FeedDownload signatureDownload = co_await signatureTask;
-    if (signatureDownload.failed) {
-        co_return FeedAnswer{std::nullopt,
-                             QStringLiteral("signature: ") + signatureDownload.failure};
+    co_return file;
+}
+
+QCoro::Task<FeedPatchUpdater::FeedAnswer> FeedPatchUpdater::fetchOffer() {
+    // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
+    const QCoro::Task<SmallFile> manifestTask =
+        fetchSmallFile(QString::fromLatin1(patch_layout::manifestName), kManifestLimit);
+    const SmallFile manifest = co_await manifestTask;
+    if (!manifest.failure.isEmpty()) {
+        co_return FeedAnswer{std::nullopt, manifest.failure};
     }
-    if (!manifestSignatureValid(json, signature, config_.publicKey)) {
+    const QCoro::Task<SmallFile> signatureTask =
+        fetchSmallFile(QString::fromLatin1(patch_layout::signatureName), kSignatureLimit);
+    const SmallFile signature = co_await signatureTask;
+    if (!signature.failure.isEmpty()) {
+        co_return FeedAnswer{std::nullopt, signature.failure};
+    }
+    const QByteArray& json = manifest.bytes;
+    if (!manifestSignatureValid(json, signature.bytes, config_.publicKey)) {
         throw PatchUpdateError(QStringLiteral(
             "The feed's manifest is refused: its signature does not match the publisher's key"));
     }
@@ -115,7 +123,7 @@ QCoro::Task<FeedPatchUpdater::FeedAnswer> FeedPatchUpdater::fetchOffer() {
             QStringLiteral("The feed's manifest is refused: it is for release %1, this kiosk is %2")
                 .arg(offer.release, config_.release));
     }
-    co_return FeedAnswer{SignedManifest{std::move(offer), json, signature}, {}};
+    co_return FeedAnswer{SignedManifest{std::move(offer), json, signature.bytes}, {}};
 }
 
 std::optional<int> FeedPatchUpdater::refuseDowngrade(const PatchManifest& offer) const {

@@ -44,6 +44,12 @@ class FeedPatchUpdater final : public PatchUpdater {
         QString unreachable;  // why there is no offer
     };
 
+    struct SmallFile {
+        QByteArray bytes;
+        QString failure;  // why it could not be fetched
+    };
+
+    QCoro::Task<SmallFile> fetchSmallFile(QString name, qint64 limit);
     // The feed's signed manifest for this release; throws when the feed answers with a
     // manifest that must be refused.
     QCoro::Task<FeedAnswer> fetchOffer();

@@ -20,7 +20,8 @@ namespace {
 using Status = PatchUpdater::Status;
 
 const QByteArray kProgram = QByteArray("patched program ").repeated(512);
-const QByteArray kLogo = QByteArray("\x89PNG\r\n\x1a\n\0\xff picture", 20);
+constexpr char kLogoBytes[] = "\x89PNG\r\n\x1a\n\0\xff picture";
+const QByteArray kLogo(kLogoBytes, sizeof(kLogoBytes) - 1);
 const QByteArray kInstalledProgram = "the program as installed";
 
 // The failure text of a request, or an empty text when it succeeded.

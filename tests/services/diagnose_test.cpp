@@ -279,7 +279,7 @@ class DiagnoseTest : public QObject {
             << 1;
         QTest::newRow("nothing listening")
             << "unreachable"
-            << "failed: update feed: the feed cannot be reached: manifest: " << 1;
+            << "failed: update feed: the feed cannot be reached: manifest.json: " << 1;
     }
 
     void updateFeedLine() {
