@@ -27,6 +27,9 @@ bool showsTable(TimeSheetTable& table) {
 
 }  // namespace
 
+// Declared before the table uses it: an optimised build otherwise instantiates it first.
+Q_DECLARE_METATYPE(TimeSheetCells)
+
 class TimeSheetTableTest : public QObject {
     Q_OBJECT
 
@@ -179,8 +182,6 @@ class TimeSheetTableTest : public QObject {
         QVERIFY2(tinted > 200, qPrintable(QString::number(tinted)));
     }
 };
-
-Q_DECLARE_METATYPE(TimeSheetCells)
 
 QTEST_MAIN(TimeSheetTableTest)
 #include "time_sheet_table_test.moc"
