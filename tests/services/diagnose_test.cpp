@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -15,6 +16,7 @@
 #include "fake_location_source.h"
 #include "memory_store.h"
 #include "platform/feed_patch_updater.h"
+#include "platform/installed_patches.h"
 #include "services/azure_blob_service.h"
 #include "test_http_server.h"
 #include "test_patch_feed.h"
@@ -302,6 +304,22 @@ class DiagnoseTest : public QObject {
 
         QCOMPARE(scene.run(), exitCode);
         QVERIFY2(scene.written.constLast().startsWith(line), qPrintable(scene.written.constLast()));
+    }
+
+    // Run from a patch, the diagnose counts as a start that went well.
+    void finishedDiagnoseConfirmsTheRunningPatch() {
+        DiagnoseScene scene;
+        TestPatchFeed feed;
+        QTemporaryDir data;
+        const InstalledPatches patches(data.path(), kioskRelease(), feed.keys.publicKey);
+        TestPatchFeed::install(feed.publish(1, {{"kiosk", "program"}}, kioskRelease()),
+                               patches.folderOf(1));
+        patches.countStart(1);
+        scene.updaterConfig.dataDir = data.path();
+        scene.updaterConfig.runningExecutable = QDir(patches.folderOf(1)).filePath("files/kiosk");
+
+        scene.run();
+        QCOMPARE(patches.unconfirmedStarts(1), 0);
     }
 };
 
