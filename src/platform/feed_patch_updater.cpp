@@ -46,20 +46,6 @@ class StagingGuard {
 
 }  // namespace
 
-QString statusName(PatchUpdater::Status status) {
-    switch (status) {
-        case PatchUpdater::Status::upToDate:
-            return QStringLiteral("upToDate");
-        case PatchUpdater::Status::outdated:
-            return QStringLiteral("outdated");
-        case PatchUpdater::Status::restartRequired:
-            return QStringLiteral("restartRequired");
-        case PatchUpdater::Status::unavailable:
-            break;
-    }
-    return QStringLiteral("unavailable");
-}
-
 FeedPatchUpdater::FeedPatchUpdater(Config config)
     : config_(std::move(config))
     , patches_(config_.dataDir, config_.release, config_.publicKey)

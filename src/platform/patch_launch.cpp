@@ -15,11 +15,23 @@
 
 #ifdef Q_OS_WIN
 #include <process.h>
-#define KIOSK_EXECV _execv
 #else
 #include <unistd.h>
-#define KIOSK_EXECV execv
 #endif
+
+namespace {
+
+// Replaces this process with program; returns only when that failed.
+void replaceProcess(const QString& program, char** argv) {
+    const QByteArray path = QFile::encodeName(program);
+#ifdef Q_OS_WIN
+    _execv(path.constData(), argv);
+#else
+    execv(path.constData(), argv);
+#endif
+}
+
+}  // namespace
 
 std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches) {
     for (int patch : patches.numbersNewestFirst()) {
@@ -59,7 +71,7 @@ void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv) {
     qputenv(patch_environment::installedProgram,
             QCoreApplication::applicationFilePath().toLocal8Bit());
     qCInfo(lcUpdate).noquote() << QStringLiteral("Starting patch %1").arg(start->patch);
-    KIOSK_EXECV(QFile::encodeName(start->executable).constData(), argv);
+    replaceProcess(start->executable, argv);
     // Only reached when the patch could not be started: this process runs its own code.
     qCWarning(lcUpdate).noquote() << QStringLiteral("Patch %1 could not be started: %2")
                                          .arg(start->patch)
