@@ -47,6 +47,7 @@ KioskContext::KioskContext(Parts parts)
     , appUpdates_(*updater_, *restart_)
     , backend_(settings_, *clock_)
     , blobService_(settings_, *store_, *clock_)
+    , timeOffClient_(settings_, *clock_)
     , notices_(durations_.noticeDisplay) {
     const RouteTableFactory routes = parts.routes ? parts.routes : RouteTableFactory(kioskRoutes);
     navigator_ = std::make_unique<Navigator>(routes(*this));

@@ -17,6 +17,7 @@
 #include "platform/restart_facility.h"
 #include "services/app_update_service.h"
 #include "services/azure_blob_service.h"
+#include "services/time_off_http_client.h"
 
 class KioskContext;
 using RouteTableFactory = std::function<RouteTable(KioskContext&)>;
@@ -52,6 +53,8 @@ class KioskContext {
     const Durations& durations() const { return durations_; }
     KioskBackend& backend() { return backend_; }
     AzureBlobService& blobService() { return blobService_; }
+    // The transport of the time-off and supervisor calls (services/time_off_service.h).
+    TimeOffHttpClient& timeOffClient() { return timeOffClient_; }
     CameraFacility& camera() { return *camera_; }
     LocationSource* location() { return location_.get(); }
     const DeviceInfo& device() const { return *device_; }
@@ -73,6 +76,8 @@ class KioskContext {
     AppUpdateService appUpdates_;
     KioskBackend backend_;
     AzureBlobService blobService_;
+    // After the clock: a call it aborts on going away may still read the clock.
+    TimeOffHttpClient timeOffClient_;
     Notices notices_;
     std::unique_ptr<Navigator> navigator_;
 };

@@ -19,8 +19,9 @@ QByteArray methodName(QHttpServerRequest::Method method) {
 
 // Written by hand rather than through QHttpServerResponder, which only knows the registered
 // status codes and cannot answer later than the request handler.
-QByteArray rawResponse(int status, const QByteArray& body, const QByteArray& contentType) {
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " Scripted\r\n";
+QByteArray rawResponse(int status, const QByteArray& body, const QByteArray& contentType,
+                       const QByteArray& extraHeaders = {}) {
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + " Scripted\r\n" + extraHeaders;
     if (!contentType.isEmpty()) {
         response += "Content-Type: " + contentType + "\r\n";
     }
@@ -89,6 +90,10 @@ void TestHttpServer::replyUnder(const QString& prefix, int status, const QByteAr
     prefixReplies_.insert(prefix, ScriptedReply{status, body, "application/xml", 0});
 }
 
+void TestHttpServer::addReplyHeader(const QString& path, const QByteArray& line) {
+    extraHeaders_[path] += line + "\r\n";
+}
+
 RecordedRequest TestHttpServer::last(const QString& path) const {
     for (auto it = requests_.crbegin(); it != requests_.crend(); ++it) {
         if (it->path == path) {
@@ -120,7 +125,8 @@ bool TestHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     if (scripted.delayMs < 0) {
         return true;
     }
-    const QByteArray response = rawResponse(scripted.status, scripted.body, scripted.contentType);
+    const QByteArray response = rawResponse(scripted.status, scripted.body, scripted.contentType,
+                                            extraHeaders_.value(recorded.path));
     if (scripted.sentBytes >= 0) {
         socket->write(response.left(response.size() - scripted.body.size() + scripted.sentBytes));
         socket->disconnectFromHost();

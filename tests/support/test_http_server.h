@@ -46,6 +46,8 @@ class TestHttpServer final : public QAbstractHttpServer {
     void replyCut(const QString& path, const QByteArray& body, int sentBytes);
     // Answers every path under prefix that has no reply of its own (blob names differ per call).
     void replyUnder(const QString& prefix, int status, const QByteArray& body = {});
+    // Adds a header line ("Set-Cookie: a=b") to every answer for path.
+    void addReplyHeader(const QString& path, const QByteArray& line);
 
     QList<RecordedRequest> requests() const { return requests_; }
     // The last request for path; an empty RecordedRequest when there was none.
@@ -69,5 +71,6 @@ class TestHttpServer final : public QAbstractHttpServer {
     quint16 port_ = 0;
     QHash<QString, ScriptedReply> replies_;
     QHash<QString, ScriptedReply> prefixReplies_;
+    QHash<QString, QByteArray> extraHeaders_;
     QList<RecordedRequest> requests_;
 };

@@ -1,0 +1,27 @@
+#include "models/supervisor_model.h"
+
+#include "utils/json_text.h"
+
+namespace {
+
+QString text(const QJsonObject& json, const QString& key) {
+    const QJsonValue value = json.value(key);
+    return value.isUndefined() || value.isNull() ? QString() : jsonText(value);
+}
+
+}  // namespace
+
+SupervisorModel SupervisorModel::fromJson(const QJsonObject& json) {
+    return {text(json, QStringLiteral("value")), text(json, QStringLiteral("label")),
+            text(json, QStringLiteral("avatar"))};
+}
+
+QJsonObject SupervisorModel::toJson() const {
+    return {{QStringLiteral("value"), value},
+            {QStringLiteral("label"), label},
+            {QStringLiteral("avatar"), avatar}};
+}
+
+QUrl SupervisorModel::imageUrl(const QUrl& employeePictureBaseUrl) const {
+    return QUrl(employeePictureBaseUrl.toString() + avatar);
+}

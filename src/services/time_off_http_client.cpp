@@ -1,0 +1,41 @@
+#include "services/time_off_http_client.h"
+
+#include <QNetworkReply>
+
+TimeOffHttpClient::TimeOffHttpClient(const DeploymentSettings& settings, const Clock& clock)
+    : baseUrl_(settings.backendBaseUrl)
+    , bearer_("Bearer " + settings.backendAccessToken.toUtf8())
+    , timeoutSeconds_(settings.requestTimeoutSeconds)
+    , clock_(clock) {}
+
+TimeOffHttpClient::~TimeOffHttpClient() {
+    abortRunningReplies(manager_);
+}
+
+QCoro::Task<HttpExchange> TimeOffHttpClient::send(QByteArray method, QString path, QUrlQuery query,
+                                                  std::optional<QByteArray> body) {
+    QUrl url = endpointUrl(baseUrl_, path);
+    if (!query.isEmpty()) {
+        url.setQuery(query);
+    }
+    QNetworkRequest request = makeHttpRequest(url, timeoutSeconds_);
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Authorization", bearer_);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+
+    QNetworkReply* reply = body ? manager_.sendCustomRequest(request, method, *body)
+                                : manager_.sendCustomRequest(request, method);
+    // Only locals after this wait: the client may be gone.
+    const HttpExchange exchange =
+        co_await awaitExchange(reply, QString::fromLatin1(method), path, timeoutSeconds_);
+    if (exchange.failed) {
+        throw TimeOffClientError(exchange.message.toStdString());
+    }
+    co_return exchange;
+}
