@@ -163,7 +163,9 @@ void AccessTest::picturesAreGeneratedForKnownNames_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<int>("status");
     QTest::newRow("employee") << "3f6d2c9a-7b1e-4c5d-9a8f-1e2d3c4b5a01.png" << 200;
-    QTest::newRow("supervisor") << "b7d1c2a4-5e6f-4a1b-9c2d-3e4f5a6b7c02.png" << 200;
+    QTest::newRow("supervisor") << "b7d1c2a4-5e6f-4a1b-9c2d-3e4f5a6b7c02.jpg" << 200;
+    QTest::newRow("supervisor in another format")
+        << "b7d1c2a4-5e6f-4a1b-9c2d-3e4f5a6b7c02.png" << 404;
     QTest::newRow("nobody's") << "nobody.png" << 404;
     QTest::newRow("not a picture name") << "..%2Fdevbackend.sqlite" << 404;
     QTest::newRow("empty avatar of a supervisor") << "" << 404;
@@ -175,8 +177,9 @@ void AccessTest::picturesAreGeneratedForKnownNames() {
     const HttpReply reply = client_->get("/pictures/" + fileName, Token::None);
     QCOMPARE(reply.status, status);
     if (status == 200) {
-        QCOMPARE(reply.contentType, QByteArray("image/png"));
-        const QImage picture = QImage::fromData(reply.body, "PNG");
+        const bool jpeg = fileName.endsWith(".jpg");
+        QCOMPARE(reply.contentType, QByteArray(jpeg ? "image/jpeg" : "image/png"));
+        const QImage picture = QImage::fromData(reply.body, jpeg ? "JPEG" : "PNG");
         QCOMPARE(picture.size(), QSize(256, 256));
     }
 }

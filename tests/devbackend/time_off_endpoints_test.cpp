@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QJsonArray>
 #include <QSet>
 #include <QtTest>
@@ -13,6 +14,7 @@ class TimeOffEndpointsTest : public QObject {
   private slots:
     void initTestCase();
     void requestsComeInPagesOfOneEmployee();
+    void longHistoryFillsThreePages();
     void listIsPerEmployee_data();
     void listIsPerEmployee();
     void listWithAnUnknownQueryValueIsABadRequest_data();
@@ -22,6 +24,7 @@ class TimeOffEndpointsTest : public QObject {
     void requestThatCannotBeKeptIsUnsuccessful();
     void unknownRequestIsNotFound();
     void supervisorsAreListed();
+    void supervisorPicturesAreServedUnderTheirAvatarNames();
 
   private:
     QJsonObject newRequest(const QString& userId) const;
@@ -121,6 +124,27 @@ void TimeOffEndpointsTest::requestsComeInPagesOfOneEmployee() {
     }
     QCOMPARE(ids.size(), 12);
     QCOMPARE(statuses, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+void TimeOffEndpointsTest::longHistoryFillsThreePages() {
+    QList<int> sizes;
+    QSet<int> statuses;
+    QSet<int> types;
+    int withoutSupervisor = 0;
+    for (int page = 1; page <= 4; ++page) {
+        const QJsonArray records = client_->timeOffPage(SeedPeople::priyaUserId, page).array();
+        sizes.append(int(records.size()));
+        for (const QJsonValue& value : records) {
+            QCOMPARE(value["totalCount"].toInt(), 25);
+            statuses.insert(value["status"].toInt());
+            types.insert(value["type"].toInt());
+            withoutSupervisor += value["supervisorId"].isNull() ? 1 : 0;
+        }
+    }
+    QCOMPARE(sizes, (QList<int>{10, 10, 5, 0}));
+    QCOMPARE(statuses, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(types, (QSet<int>{1, 2, 3}));
+    QVERIFY(withoutSupervisor > 0);
 }
 
 void TimeOffEndpointsTest::listIsPerEmployee_data() {
@@ -260,6 +284,26 @@ void TimeOffEndpointsTest::supervisorsAreListed() {
         withoutPicture += supervisor["avatar"].toString().isEmpty() ? 1 : 0;
     }
     QCOMPARE(withoutPicture, 1);
+}
+
+// The kiosk fetches a picture by the base address and the avatar, and builds "<id>.jpg" itself
+// for the supervisor of a request it edits; both names must lead to the same picture.
+void TimeOffEndpointsTest::supervisorPicturesAreServedUnderTheirAvatarNames() {
+    const QJsonArray supervisors = client_->get("/BookTimeOff/GetSupervisors").array();
+    QVERIFY(!supervisors.isEmpty());
+    for (const QJsonValue& supervisor : supervisors) {
+        const QString avatar = supervisor["avatar"].toString();
+        const HttpReply picture =
+            client_->get("/pictures/" + supervisor["value"].toString() + ".jpg", Token::None);
+        if (avatar.isEmpty()) {
+            QCOMPARE(picture.status, 404);
+            continue;
+        }
+        QCOMPARE(avatar, supervisor["value"].toString() + ".jpg");
+        QCOMPARE(picture.status, 200);
+        QCOMPARE(picture.contentType, QByteArray("image/jpeg"));
+        QVERIFY(!QImage::fromData(picture.body, "JPEG").isNull());
+    }
 }
 
 QTEST_GUILESS_MAIN(TimeOffEndpointsTest)

@@ -31,7 +31,7 @@ QColor backgroundFor(const QString& fullName) {
 
 }  // namespace
 
-QByteArray paintAvatarPng(const QString& fullName, int size) {
+QByteArray paintAvatar(const QString& fullName, PictureFormat format, int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(backgroundFor(fullName));
     {
@@ -45,9 +45,9 @@ QByteArray paintAvatarPng(const QString& fullName, int size) {
         painter.setPen(Qt::white);
         painter.drawText(image.rect(), Qt::AlignCenter, initialsOf(fullName));
     }
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray file;
+    QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    image.save(&buffer, format == PictureFormat::Jpeg ? "JPEG" : "PNG");
+    return file;
 }

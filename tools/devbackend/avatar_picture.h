@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// A square PNG portrait: the person's initials on a colour picked from the name, so every
+enum class PictureFormat { Png, Jpeg };
+
+// A square portrait file: the person's initials on a colour picked from the name, so every
 // person keeps the same picture from run to run.
-QByteArray paintAvatarPng(const QString& fullName, int size = 256);
+QByteArray paintAvatar(const QString& fullName, PictureFormat format, int size = 256);

@@ -20,9 +20,18 @@ QString ownerOf(const QSqlDatabase& db, const QString& fileName) {
     return query.next() ? query.value(0).toString() : QString();
 }
 
+PictureFormat formatOf(const QString& fileName) {
+    return fileName.endsWith(QLatin1String(".jpg")) ? PictureFormat::Jpeg : PictureFormat::Png;
+}
+
+QByteArray mimeTypeOf(const QString& fileName) {
+    return formatOf(fileName) == PictureFormat::Jpeg ? QByteArrayLiteral("image/jpeg")
+                                                     : QByteArrayLiteral("image/png");
+}
+
 QHttpServerResponse picture(const QSqlDatabase& db, QHash<QString, QByteArray>& painted,
                             const QHttpServerRequest& request) {
-    static const QRegularExpression pictureName(QStringLiteral("^[A-Za-z0-9_-]+\\.png$"));
+    static const QRegularExpression pictureName(QStringLiteral("^[A-Za-z0-9_-]+\\.(png|jpg)$"));
     const QString fileName = request.url().path().section(QLatin1Char('/'), -1);
     if (!pictureName.match(fileName).hasMatch()) {
         return refusal(HttpStatus::NotFound, QStringLiteral("No such picture."));
@@ -33,9 +42,9 @@ QHttpServerResponse picture(const QSqlDatabase& db, QHash<QString, QByteArray>& 
         if (owner.isNull()) {
             return refusal(HttpStatus::NotFound, QStringLiteral("No such picture."));
         }
-        cached = painted.insert(fileName, paintAvatarPng(owner));
+        cached = painted.insert(fileName, paintAvatar(owner, formatOf(fileName)));
     }
-    return QHttpServerResponse(QByteArrayLiteral("image/png"), *cached);
+    return QHttpServerResponse(mimeTypeOf(fileName), *cached);
 }
 
 }  // namespace

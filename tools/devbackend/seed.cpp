@@ -27,7 +27,8 @@ struct SeedSupervisor {
     bool hasPicture;
 };
 
-// The last one has no picture on file.
+// Pictures are "<id>.jpg", the name the kiosk's form also builds from a supervisor id; the last
+// one has no picture on file.
 const SeedSupervisor kSupervisors[] = {
     {"b7d1c2a4-5e6f-4a1b-9c2d-3e4f5a6b7c01", "Helen Park", true},
     {"b7d1c2a4-5e6f-4a1b-9c2d-3e4f5a6b7c02", "Marcus Bell", true},
@@ -107,7 +108,7 @@ void seedSupervisors(const QSqlDatabase& db) {
         const QString id = QString::fromUtf8(supervisor.id);
         runSql(db, QStringLiteral("INSERT INTO supervisors (id, name, avatar) VALUES (?, ?, ?)"),
                {id, QString::fromUtf8(supervisor.name),
-                text(supervisor.hasPicture ? id + QStringLiteral(".png") : QString())});
+                text(supervisor.hasPicture ? id + QStringLiteral(".jpg") : QString())});
     }
 }
 
@@ -265,8 +266,25 @@ const SeedRequest kRequests[] = {
     {Kevin, 2, 7, 2, 17, 2, nullptr, "Doctor's appointment", 1, 2, 0, nullptr, nullptr, 1, 1},
 };
 
+// Priya's one request above and 24 more: three pages of 10, 10 and 5, cycling through the
+// statuses, leave types, priorities and supervisors (none included).
+QList<SeedRequest> priyasHistory() {
+    static const char* const reasons[] = {"Family Responsibility Leave", "Parental Leave", "Other"};
+    QList<SeedRequest> history;
+    for (int i = 0; i < 24; ++i) {
+        const int start = -200 + i * 14;
+        const int type = i % 3 + 1;
+        history.append({Priya, start, 8, start + i % 4, 16, type,
+                        type == 3 ? reasons[i % 3] : nullptr, i % 2 ? "Planned well ahead" : "",
+                        i % 8, i % 3 + 1, i % 5 - 1, nullptr, nullptr, i % 4 + 1, 230 - i * 9});
+    }
+    return history;
+}
+
 void seedTimeOff(const QSqlDatabase& db, const QList<Employee>& people, const QDateTime& now) {
-    for (const SeedRequest& request : kRequests) {
+    QList<SeedRequest> requests(std::begin(kRequests), std::end(kRequests));
+    requests.append(priyasHistory());
+    for (const SeedRequest& request : requests) {
         const Employee& employee = people[request.person];
         TimeOffRecord record;
         record.userId = employee.userId;
