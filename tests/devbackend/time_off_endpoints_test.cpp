@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "contract_client.h"
+#include "sample_time_off.h"
 #include "seed_people.h"
 
 // Time-off requests listed page by page per employee, created, edited and withdrawn, and the
@@ -36,39 +37,6 @@ namespace {
 
 const QString kHelen = "b7d1c2a4-5e6f-4a1b-9c2d-3e4f5a6b7c01";
 const QString kMarcus = "b7d1c2a4-5e6f-4a1b-9c2d-3e4f5a6b7c02";
-
-// Every key a time-off record carries.
-const QStringList kRecordKeys = {"id",
-                                 "userId",
-                                 "fullName",
-                                 "aliasName",
-                                 "avatar",
-                                 "comment",
-                                 "feedBack",
-                                 "startDate",
-                                 "endDate",
-                                 "type",
-                                 "reason",
-                                 "status",
-                                 "priority",
-                                 "isSoftDeleted",
-                                 "supervisorId",
-                                 "supervisorName",
-                                 "totalCount",
-                                 "createdBy",
-                                 "createdByName",
-                                 "createdDate",
-                                 "lastModifiedBy",
-                                 "lastModifiedByName",
-                                 "lastModifiedDate",
-                                 "requestType",
-                                 "startTime",
-                                 "endTime",
-                                 "requestedDate",
-                                 "approvedDate",
-                                 "approvedBy",
-                                 "rejectionReason",
-                                 "totalDays"};
 
 }  // namespace
 
@@ -112,7 +80,7 @@ void TimeOffEndpointsTest::requestsComeInPagesOfOneEmployee() {
     QString previousStart = "9999";
     for (const QJsonValue& value : both) {
         const QJsonObject record = value.toObject();
-        for (const QString& key : kRecordKeys) {
+        for (const QString& key : timeOffRecordKeys()) {
             QVERIFY2(record.contains(key), qPrintable(key));
         }
         QCOMPARE(record.value("userId").toString(), SeedPeople::mariaUserId);

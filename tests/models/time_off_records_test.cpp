@@ -7,6 +7,7 @@
 #include "models/time_off_codes.h"
 #include "models/time_off_exception.h"
 #include "models/time_off_request_model.h"
+#include "sample_time_off.h"
 
 Q_DECLARE_METATYPE(IsoDateTime)
 
@@ -34,24 +35,6 @@ QJsonObject with(QJsonObject json, const QString& key, const QJsonValue& value) 
 
 IsoDateTime local(int day, int hour, int minute = 0) {
     return IsoDateTime(QDate(2025, 3, day), QTime(hour, minute), false);
-}
-
-TimeOffRequestModel sampleRequest() {
-    TimeOffRequestModel request;
-    request.userId = "u-7";
-    request.fullName = "Maria Lopez";
-    request.aliasName = "Mari";
-    request.comment = "Family trip";
-    request.startDate = local(10, 9);
-    request.endDate = local(12, 17);
-    request.type = 1;
-    request.reason = "Vacation";
-    request.status = 1;
-    request.priority = 2;
-    request.createdBy = "u-7";
-    request.createdByName = "Maria Lopez";
-    request.createdDate = local(1, 8);
-    return request;
 }
 
 }  // namespace
@@ -190,37 +173,7 @@ class TimeOffRecordsTest : public QObject {
         QJsonObject json = minimalJson();
         json.insert("unknownKey", "ignored");
         const OrderedJsonObject written = TimeOffRequestModel::fromJson(json).toJson();
-        QCOMPARE(written.keys(), QStringList({"id",
-                                              "userId",
-                                              "fullName",
-                                              "aliasName",
-                                              "avatar",
-                                              "comment",
-                                              "feedBack",
-                                              "startDate",
-                                              "endDate",
-                                              "type",
-                                              "reason",
-                                              "status",
-                                              "priority",
-                                              "isSoftDeleted",
-                                              "supervisorId",
-                                              "supervisorName",
-                                              "totalCount",
-                                              "createdBy",
-                                              "createdByName",
-                                              "createdDate",
-                                              "lastModifiedBy",
-                                              "lastModifiedByName",
-                                              "lastModifiedDate",
-                                              "requestType",
-                                              "startTime",
-                                              "endTime",
-                                              "requestedDate",
-                                              "approvedDate",
-                                              "approvedBy",
-                                              "rejectionReason",
-                                              "totalDays"}));
+        QCOMPARE(written.keys(), timeOffRecordKeys());
     }
 
     void fullFormReadsBackToTheSameRecord() {
@@ -266,7 +219,7 @@ class TimeOffRecordsTest : public QObject {
         QFETCH(bool, hasId);
         QFETCH(bool, hasSupervisor);
         QFETCH(QByteArray, expected);
-        TimeOffRequestModel request = sampleRequest();
+        TimeOffRequestModel request = sampleTimeOffRequest();
         request.avatar = "u-7.jpg";
         request.totalDays = 3;
         request.feedBack = "not sent";
@@ -282,7 +235,7 @@ class TimeOffRecordsTest : public QObject {
     }
 
     void copyChangesOnlyWhatIsGiven() {
-        const TimeOffRequestModel request = sampleRequest();
+        const TimeOffRequestModel request = sampleTimeOffRequest();
         const TimeOffRequestModel statusOnly = request.copyWith(6);
         TimeOffRequestModel expected = request;
         expected.status = 6;
@@ -315,7 +268,7 @@ class TimeOffRecordsTest : public QObject {
         QFETCH(IsoDateTime, start);
         QFETCH(IsoDateTime, end);
         QFETCH(int, days);
-        TimeOffRequestModel request = sampleRequest();
+        TimeOffRequestModel request = sampleTimeOffRequest();
         request.startDate = start;
         request.endDate = end;
         QCOMPARE(request.totalDaysCalculated(), days);
@@ -374,7 +327,7 @@ class TimeOffRecordsTest : public QObject {
         QFETCH(bool, hasNext);
         QList<TimeOffRequestModel> requests;
         for (int i = 0; i < count; ++i) {
-            TimeOffRequestModel request = sampleRequest();
+            TimeOffRequestModel request = sampleTimeOffRequest();
             request.id = QString::number(i);
             request.totalCount = reportedTotal;
             requests.append(request);

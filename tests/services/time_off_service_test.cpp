@@ -12,6 +12,7 @@
 #include "fake_clock.h"
 #include "log_capture.h"
 #include "models/time_off_exception.h"
+#include "sample_time_off.h"
 #include "services/supervisor_service.h"
 #include "test_http_server.h"
 
@@ -25,27 +26,8 @@ const QString kUpdate = QStringLiteral("/BookTimeOff/UpdateBookTimeOff");
 const QString kStatus = QStringLiteral("/BookTimeOff/UpdateBookTimeOffStatus");
 const QString kSupervisors = QStringLiteral("/BookTimeOff/GetSupervisors");
 
-TimeOffRequestModel newRequest() {
-    TimeOffRequestModel request;
-    request.userId = "u-7";
-    request.fullName = "Maria Lopez";
-    request.aliasName = "Mari";
-    request.avatar = "default.jpg";
-    request.startDate = IsoDateTime(QDate(2025, 3, 10), QTime(9, 0), false);
-    request.endDate = IsoDateTime(QDate(2025, 3, 12), QTime(17, 0), false);
-    request.type = 1;
-    request.reason = "Vacation";
-    request.status = 1;
-    request.priority = 2;
-    request.createdBy = "u-7";
-    request.createdByName = "Maria Lopez";
-    request.createdDate = IsoDateTime(QDate(2025, 3, 1), QTime(8, 0), false);
-    request.totalDays = 3;
-    return request;
-}
-
 TimeOffRequestModel storedRequest() {
-    TimeOffRequestModel request = newRequest();
+    TimeOffRequestModel request = sampleTimeOffRequest();
     request.id = "42";
     request.supervisorId = "s-1";
     request.supervisorName = "Helen Park";
@@ -106,7 +88,7 @@ class TimeOffServiceTest : public QObject {
             return failureOf(fetchTimeOffRequests(client, 2, "u-7"));
         }
         if (path == kAdd) {
-            return failureOf(submitTimeOffRequest(client, newRequest()));
+            return failureOf(submitTimeOffRequest(client, sampleTimeOffRequest()));
         }
         if (path == kUpdate) {
             return failureOf(submitTimeOffRequest(client, storedRequest()));
@@ -144,7 +126,7 @@ class TimeOffServiceTest : public QObject {
             << QByteArray(
                    R"({"startDate":"2025-03-10T09:00:00.000","endDate":"2025-03-12T17:00:00.000",)"
                    R"("status":1,"priority":2,"type":1,"supervisorId":null,"supervisorName":null,)"
-                   R"("reason":"Vacation","comment":"","userId":"u-7","fullName":"Maria Lopez",)"
+                   R"("reason":"Vacation","comment":"Family trip","userId":"u-7","fullName":"Maria Lopez",)"
                    R"("createdBy":"u-7","createdByName":"Maria Lopez","isShiftloom":true})");
         QTest::newRow("update")
             << kUpdate << QByteArray("POST") << QString()
@@ -152,7 +134,7 @@ class TimeOffServiceTest : public QObject {
                    R"({"id":"42","startDate":"2025-03-10T09:00:00.000",)"
                    R"("endDate":"2025-03-12T17:00:00.000","status":1,"priority":2,"type":1,)"
                    R"("supervisorId":"s-1","supervisorName":"Helen Park","reason":"Vacation",)"
-                   R"("comment":"","userId":"u-7","fullName":"Maria Lopez","createdBy":"u-7",)"
+                   R"("comment":"Family trip","userId":"u-7","fullName":"Maria Lopez","createdBy":"u-7",)"
                    R"("createdByName":"Maria Lopez","isShiftloom":true})");
         QTest::newRow("withdraw") << kStatus << QByteArray("PUT") << QString()
                                   << QByteArray(
@@ -185,7 +167,7 @@ class TimeOffServiceTest : public QObject {
 
     void createSetsStatusOneAlthoughTheRecordSaysOtherwise() {
         server_->replyJson(kAdd, 201, QJsonObject{{"success", true}});
-        TimeOffRequestModel request = newRequest();
+        TimeOffRequestModel request = sampleTimeOffRequest();
         request.status = 4;
         auto client = makeClient();
         const TimeOffRequestModel created = QCoro::waitFor(submitTimeOffRequest(*client, request));
