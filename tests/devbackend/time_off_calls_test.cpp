@@ -2,6 +2,7 @@
 
 #include "contract_client.h"
 #include "fake_clock.h"
+#include "sample_time_off.h"
 #include "seed_people.h"
 #include "services/supervisor_service.h"
 #include "services/time_off_service.h"
@@ -30,20 +31,13 @@ class TimeOffCallsTest : public QObject {
         const QList<SupervisorModel> supervisors = QCoro::waitFor(fetchSupervisors(*client_));
         QVERIFY(!supervisors.isEmpty());
 
-        TimeOffRequestModel request;
+        TimeOffRequestModel request = sampleTimeOffRequest();
         request.userId = worker->userId;
-        request.fullName = "Test Worker";
-        request.comment = "Wedding";
-        request.startDate = IsoDateTime(QDate(2025, 4, 7), QTime(9, 0), false);
-        request.endDate = IsoDateTime(QDate(2025, 4, 9), QTime(17, 0), false);
+        request.createdBy = worker->userId;
         request.type = 3;
         request.reason = "Jury Duty";
-        request.priority = 2;
         request.supervisorId = supervisors.first().value;
         request.supervisorName = supervisors.first().label;
-        request.createdBy = worker->userId;
-        request.createdByName = "Test Worker";
-        request.createdDate = IsoDateTime::fromDateTime(clock_.now());
         QCoro::waitFor(submitTimeOffRequest(*client_, request));
 
         PaginatedTimeOffResponse page =
@@ -57,7 +51,7 @@ class TimeOffCallsTest : public QObject {
         QCOMPARE(stored.startDate, request.startDate);
         QCOMPARE(stored.totalDaysCalculated(), 3);
 
-        stored.endDate = IsoDateTime(QDate(2025, 4, 10), QTime(17, 0), false);
+        stored.endDate = IsoDateTime(QDate(2025, 3, 13), QTime(17, 0), false);
         stored.supervisorId = std::nullopt;
         stored.supervisorName = std::nullopt;
         QCoro::waitFor(submitTimeOffRequest(*client_, stored));
