@@ -76,7 +76,7 @@ class KioskContext {
     AppUpdateService appUpdates_;
     KioskBackend backend_;
     AzureBlobService blobService_;
-    // After the clock: a call it aborts on going away may still read the clock.
+    // Declared after the clock, so the clock outlives every call this client ends.
     TimeOffHttpClient timeOffClient_;
     Notices notices_;
     std::unique_ptr<Navigator> navigator_;
