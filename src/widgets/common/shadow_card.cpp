@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmapCache>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,6 +36,15 @@ void boxBlur(std::vector<int>& alpha, int width, int height, int radius, bool al
     }
 }
 
+// Three box passes of this radius come close to a Gaussian; sigma follows the usual reading of a
+// blur radius.
+int blurPassRadius(qreal blurRadius, qreal ratio) {
+    const qreal sigma = (blurRadius * 0.57735 + 0.5) * ratio;
+    return std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+}
+
+constexpr int kBlurPasses = 3;
+
 }  // namespace
 
 ShadowCard::ShadowCard(qreal radius, Shadow shadow, QWidget* parent)
@@ -55,50 +67,95 @@ void ShadowCard::setPadding(int padding) {
     setContentsMargins(shadowRoom() + QMargins(padding, padding, padding, padding));
 }
 
-void ShadowCard::resizeEvent(QResizeEvent*) {
-    background_ = QPixmap();
+QSize ShadowCard::cornerReach() const {
+    const qreal ratio = devicePixelRatioF();
+    // A pixel of the blurred shadow depends on the mask that far around it.
+    const int blurReach = static_cast<int>(
+        std::ceil(kBlurPasses * blurPassRadius(shadow_.blurRadius, ratio) / ratio));
+    const int offsetReach = static_cast<int>(std::ceil(std::abs(shadow_.offset.x())) +
+                                             std::ceil(std::abs(shadow_.offset.y())));
+    // One more pixel each for the antialiased edge and the rounding of the corner.
+    const int beyondRoom = static_cast<int>(std::ceil(radius_)) + blurReach + offsetReach + 2;
+    const QMargins room = shadowRoom();
+    return {room.left() + beyondRoom, room.top() + beyondRoom};
+}
+
+QPixmap ShadowCard::background(QSize canvas) const {
+    const QSize reach = cornerReach();
+    const QSize stretchable(2 * reach.width() + 1, 2 * reach.height() + 1);
+    // A card too small to stretch gets its own picture, still blurred once per size.
+    const QSize tile =
+        canvas.width() >= stretchable.width() && canvas.height() >= stretchable.height()
+            ? stretchable
+            : canvas;
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("shadow-card:%1:%2:%3:%4:%5:%6:%7x%8")
+                            .arg(radius_)
+                            .arg(shadow_.color.rgba())
+                            .arg(shadow_.offset.x())
+                            .arg(shadow_.offset.y())
+                            .arg(shadow_.blurRadius)
+                            .arg(ratio)
+                            .arg(tile.width())
+                            .arg(tile.height());
+    QPixmap picture;
+    if (!QPixmapCache::find(key, &picture)) {
+        picture = renderBackground(tile, ratio);
+        QPixmapCache::insert(key, picture);
+    }
+    return picture;
 }
 
 void ShadowCard::paintEvent(QPaintEvent*) {
-    if (background_.isNull() || background_.deviceIndependentSize() != QSizeF(size())) {
-        background_ = renderBackground();
-    }
-    if (background_.isNull()) {
+    const QPixmap picture = background(size());
+    if (picture.isNull()) {
         return;
     }
-    // Only the bands with the shadow and the rounded corners come from the picture: blending a
-    // picture the size of the card costs more than the rest of a redraw.
     QPainter painter(this);
-    const qreal ratio = background_.devicePixelRatio();
-    const int corner = static_cast<int>(std::ceil(radius_));
-    const QRect box = boxRect().toRect();
-    const QRect inner = box.adjusted(corner, corner, -corner, -corner);
-    const QList<QRect> bands = {
-        QRect(0, 0, width(), inner.top()),
-        QRect(0, inner.bottom() + 1, width(), height() - inner.bottom() - 1),
-        QRect(0, inner.top(), inner.left(), inner.height()),
-        QRect(inner.right() + 1, inner.top(), width() - inner.right() - 1, inner.height()),
+    if (picture.deviceIndependentSize() == QSizeF(size())) {
+        painter.drawPixmap(0, 0, picture);
+        return;
+    }
+    // Nine pieces: the corners as they are, the edges stretched from the picture's middle line,
+    // the middle plain white.
+    const qreal ratio = picture.devicePixelRatio();
+    const QSize reach = cornerReach();
+    const auto spans = [](int reach, int length) {
+        return std::array<std::pair<int, int>, 3>{
+            {{0, reach}, {reach, length - 2 * reach}, {length - reach, reach}}};
     };
-    for (const QRect& band : bands) {
-        if (!band.isEmpty()) {
-            painter.drawPixmap(
-                band, background_,
-                QRectF(QPointF(band.topLeft()) * ratio, QSizeF(band.size()) * ratio));
+    const auto sourceSpans = [](int reach) {
+        return std::array<std::pair<int, int>, 3>{{{0, reach}, {reach, 1}, {reach + 1, reach}}};
+    };
+    const auto columns = spans(reach.width(), width());
+    const auto rows = spans(reach.height(), height());
+    const auto sourceColumns = sourceSpans(reach.width());
+    const auto sourceRows = sourceSpans(reach.height());
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t column = 0; column < 3; ++column) {
+            const QRect target(columns[column].first, rows[row].first, columns[column].second,
+                               rows[row].second);
+            if (row == 1 && column == 1) {
+                painter.fillRect(target, Qt::white);
+                continue;
+            }
+            const QRectF source(sourceColumns[column].first * ratio, sourceRows[row].first * ratio,
+                                sourceColumns[column].second * ratio,
+                                sourceRows[row].second * ratio);
+            painter.drawPixmap(target, picture, source);
         }
     }
-    painter.fillRect(inner, Qt::white);
 }
 
-QPixmap ShadowCard::renderBackground() const {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+QPixmap ShadowCard::renderBackground(QSize canvas, qreal ratio) const {
+    const QSize pixels = (QSizeF(canvas) * ratio).toSize();
     if (pixels.isEmpty()) {
         return {};
     }
-    const QRectF box = boxRect();
+    const QRectF box =
+        QRectF(QPointF(0, 0), QSizeF(canvas)).marginsRemoved(QMarginsF(shadowRoom()));
 
-    // The shadow: the box's shape, moved by the offset and blurred. Three box passes come close
-    // to a Gaussian; sigma follows the usual reading of a blur radius.
+    // The shadow: the box's shape, moved by the offset and blurred.
     QImage mask(pixels, QImage::Format_Alpha8);
     mask.fill(0);
     {
@@ -116,10 +173,8 @@ QPixmap ShadowCard::renderBackground() const {
         const uchar* row = mask.constScanLine(y);
         std::copy(row, row + width, alpha.begin() + static_cast<std::ptrdiff_t>(y) * width);
     }
-    const qreal sigma = (shadow_.blurRadius * 0.57735 + 0.5) * ratio;
-    const int passRadius =
-        std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
-    for (int pass = 0; pass < 3; ++pass) {
+    const int passRadius = blurPassRadius(shadow_.blurRadius, ratio);
+    for (int pass = 0; pass < kBlurPasses; ++pass) {
         boxBlur(alpha, width, height, passRadius, true);
         boxBlur(alpha, width, height, passRadius, false);
     }

@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QPixmap>
 #include <QPointF>
+#include <QSize>
 #include <QWidget>
 
-// A white box with rounded corners over a soft shadow. The shadow is painted once per size into
-// a cache, so redrawing the card costs one picture copy; a graphics effect would blur on every
-// paint. The widget's contents margins keep its children inside the box.
+// A white box with rounded corners over a soft shadow. The shadow is blurred once per look (radius,
+// shadow and pixel ratio) into a small picture shared by every card, whose corners are copied and
+// whose middle line is stretched along the edges: a card of any size, and a card that grows, never
+// blurs again. The widget's contents margins keep its children inside the box.
 class ShadowCard : public QWidget {
   public:
     struct Shadow {
@@ -27,12 +29,15 @@ class ShadowCard : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QPixmap renderBackground() const;
+    // The corners and edges of a card of canvas's size; stretchable when it is the shared one.
+    QPixmap background(QSize canvas) const;
+    QPixmap renderBackground(QSize canvas, qreal ratio) const;
+    // How far each corner piece of the shared picture reaches: beyond it every line of the
+    // shadow is the same, whatever the card's size.
+    QSize cornerReach() const;
 
     qreal radius_;
     Shadow shadow_;
-    QPixmap background_;
 };
