@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <QCoroFuture>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QStringList>
+#include <QtConcurrent>
 #include <cstring>
 
 #include "utils/log_categories.h"
@@ -123,14 +125,18 @@ bool replaceOwnerOnlyFile(const QString& path, const QByteArray& contents, QStri
 
 EncryptedFileStore::EncryptedFileStore(QString dataDir) : dataDir_(std::move(dataDir)) {
     load();
+    *entries_ = savedEntries_;
+    writer_.setMaxThreadCount(1);
 }
 
 EncryptedFileStore::~EncryptedFileStore() {
+    // Writes already made still reach the disk whole.
+    writer_.waitForDone();
     sodium_memzero(key_.data(), key_.size());
 }
 
 QCoro::Task<std::optional<QString>> EncryptedFileStore::read(QString key) {
-    const QJsonValue value = entries_.value(key);
+    const QJsonValue value = entries_->value(key);
     if (!value.isString()) {
         co_return std::nullopt;
     }
@@ -138,15 +144,17 @@ QCoro::Task<std::optional<QString>> EncryptedFileStore::read(QString key) {
 }
 
 QCoro::Task<bool> EncryptedFileStore::write(QString key, QString value) {
+    const std::shared_ptr<QJsonObject> entries = entries_;
+    // Made apart from the co_await: GCC 12 destroys the temporaries of a co_await expression twice.
+    QFuture<bool> saving =
+        QtConcurrent::run(&writer_, [this, key, value] { return saveEntry(key, value); });
+    const bool saved = co_await saving;
     // The entries in memory change only once the file holds them, so a failed write is never
     // visible to a later read.
-    QJsonObject updated = entries_;
-    updated.insert(key, value);
-    if (!saveEntries(updated)) {
-        co_return false;
+    if (saved) {
+        entries->insert(key, value);
     }
-    entries_ = std::move(updated);
-    co_return true;
+    co_return saved;
 }
 
 void EncryptedFileStore::load() {
@@ -277,8 +285,18 @@ std::optional<QString> EncryptedFileStore::loadEntries() {
             return QStringLiteral("its contents cannot be read");
         }
     }
-    entries_ = entries;
+    savedEntries_ = entries;
     return std::nullopt;
+}
+
+bool EncryptedFileStore::saveEntry(const QString& key, const QString& value) {
+    QJsonObject updated = savedEntries_;
+    updated.insert(key, value);
+    if (!saveEntries(updated)) {
+        return false;
+    }
+    savedEntries_ = std::move(updated);
+    return true;
 }
 
 bool EncryptedFileStore::saveEntries(const QJsonObject& entries) {

@@ -2,7 +2,9 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QThreadPool>
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "platform/key_value_store.h"
@@ -10,7 +12,9 @@
 // The kiosk's key-value store: every entry lives in one file of the data folder, sealed with
 // XChaCha20-Poly1305 under a random key kept beside it in a file only the owner may read.
 // The file is loaded when the store is built. A file that cannot be opened or authenticated is
-// moved aside, reported once, and the store starts empty.
+// moved aside, reported once, and the store starts empty. Reads answer from memory; writes are
+// sealed and synced to disk one after the other on the store's own thread, so the GUI thread never
+// waits on the disk, and a write's task ends once the file holds it.
 class EncryptedFileStore final : public KeyValueStore {
   public:
     static constexpr qsizetype kKeyBytes = 32;
@@ -39,6 +43,8 @@ class EncryptedFileStore final : public KeyValueStore {
     KeyState loadKey();
     bool createKey();
     std::optional<QString> loadEntries();
+    // On the store's thread only, like the key: adds the entry to the file's contents.
+    bool saveEntry(const QString& key, const QString& value);
     bool saveEntries(const QJsonObject& entries);
     QString moveAside(const QString& path) const;
     void reportProblem(const QString& text);
@@ -50,6 +56,11 @@ class EncryptedFileStore final : public KeyValueStore {
     bool usable_ = false;
     bool hasKey_ = false;
     std::array<unsigned char, kKeyBytes> key_{};
-    QJsonObject entries_;
+    // What the file holds, as the store's thread last wrote it.
+    QJsonObject savedEntries_;
+    // What reads answer. Shared with writes under way, which may end after the store is gone.
+    std::shared_ptr<QJsonObject> entries_ = std::make_shared<QJsonObject>();
     std::optional<QString> problem_;
+    // One thread, so writes reach the disk in the order they were made.
+    QThreadPool writer_;
 };

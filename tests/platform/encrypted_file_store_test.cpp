@@ -220,6 +220,41 @@ class EncryptedFileStoreTest : public QObject {
         QCOMPARE(readValue(second, QStringLiteral("absent")), std::nullopt);
     }
 
+    void overlappingWritesLandInOrder_data() {
+        QTest::addColumn<bool>("awaited");
+        QTest::newRow("awaited together") << true;
+        QTest::newRow("store closed with the writes under way") << false;
+    }
+
+    void overlappingWritesLandInOrder() {
+        QFETCH(bool, awaited);
+        QTemporaryDir dir;
+        {
+            EncryptedFileStore store(dir.path());
+            QVERIFY(writeValue(store, QStringLiteral("userInfo"), QStringLiteral("first")));
+            std::vector<QCoro::Task<bool>> writes;
+            writes.push_back(store.write(QStringLiteral("userInfo"), QStringLiteral("second")));
+            writes.push_back(store.write(QStringLiteral("another"), QStringLiteral("kept")));
+            writes.push_back(store.write(QStringLiteral("userInfo"), kSecret));
+            if (awaited) {
+                // Until the file holds a value, reads answer the one before it.
+                QCOMPARE(readValue(store, QStringLiteral("userInfo")), QStringLiteral("first"));
+                for (auto& write : writes) {
+                    QVERIFY(QCoro::waitFor(std::move(write)));
+                }
+                QCOMPARE(readValue(store, QStringLiteral("userInfo")), kSecret);
+                QCOMPARE(readValue(store, QStringLiteral("another")), QStringLiteral("kept"));
+            }
+        }
+        // Resumes whatever write was still waiting when its store went away.
+        QCoreApplication::processEvents();
+
+        EncryptedFileStore restarted(dir.path());
+        QVERIFY(!restarted.problem());
+        QCOMPARE(readValue(restarted, QStringLiteral("userInfo")), kSecret);
+        QCOMPARE(readValue(restarted, QStringLiteral("another")), QStringLiteral("kept"));
+    }
+
     void filesAreOwnerOnlyAndHideTheContents() {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("missing/kiosk"));
