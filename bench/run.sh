@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (optimised), starts the development backend and Azurite on loopback, runs
-# every benchmark and prints its figures, then stops the services. Nothing here asserts a time.
+# Builds the benchmarks and the kiosk (optimised), starts the development backend and Azurite on
+# loopback, runs every benchmark and prints its figures beside their goals, then stops the
+# services. Nothing here asserts a time. The soak drives 1,000 punches through the window (about
+# half an hour); SOAK_PUNCHES=N runs fewer, SOAK_PUNCHES=0 none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target bench_startup bench_card_read bench_clock_screen_redraw \
+cmake --build build-bench --target kiosk bench_startup_empty_window bench_clock_screen_redraw \
     bench_punch kiosk-devbackend
 state=$(mktemp -d)
 trap 'scripts/devbackend.sh stop "$state/backend" --purge >/dev/null 2>&1 || true
@@ -17,18 +19,24 @@ scripts/azurite.sh start "$state/azurite" >/dev/null
 source "$state/backend/devbackend.env"
 # shellcheck disable=SC1091
 source "$state/azurite/azurite.env"
+export DEVBACKEND_BASE_URL DEVBACKEND_TOKEN DEVBACKEND_PICTURE_BASE_URL AZURITE_BLOB_ENDPOINT \
+    AZURITE_ACCOUNT_NAME AZURITE_ACCOUNT_KEY AZURITE_CONTAINER
 export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES='kiosk.*=false'
 quiet() { "$@" 2> >(grep -v -e propagateSizeHints -e XDG_RUNTIME_DIR >&2); }
+drive=bench/window/drive_kiosk.py
 
-echo "== start-up"
-quiet build-bench/bench/bench_startup 20
-echo "== card read (seed card 41702155)"
-quiet build-bench/bench/bench_card_read --backend "$DEVBACKEND_BASE_URL" --token "$DEVBACKEND_TOKEN" \
-    --card 41702155
-echo "== clock screen tick with 20 timesheet rows"
+echo "== start-up (Xvfb)"
+quiet "$drive" startup --kiosk build-bench/src/kiosk --empty build-bench/bench/bench_startup_empty_window
+echo "== card read through the window (Xvfb, seed card 41702155)"
+quiet "$drive" cardread --kiosk build-bench/src/kiosk --runs 40
+echo "== clock screen with the timesheet tab and 20 rows"
 quiet build-bench/bench/bench_clock_screen_redraw --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
 echo "== punch"
 quiet build-bench/bench/bench_punch --backend "$DEVBACKEND_BASE_URL" --token "$DEVBACKEND_TOKEN" \
     --blob-endpoint "$AZURITE_BLOB_ENDPOINT" --account "$AZURITE_ACCOUNT_NAME" \
     --key "$AZURITE_ACCOUNT_KEY"
+if [ "${SOAK_PUNCHES:-1000}" -gt 0 ]; then
+    echo "== soak through the window (Xvfb)"
+    quiet "$drive" soak --kiosk build-bench/src/kiosk --punches "${SOAK_PUNCHES:-1000}"
+fi

@@ -1,9 +1,12 @@
-// The clock screen's one-second tick with 20 timesheet rows: the new clock texts, the profile
-// card's figures and the repaint of what they changed.
+// The clock screen of a clock-out with the timesheet tab shown and 20 rows in it: the one-second
+// tick (the new clock texts, the profile card's figures and the repaint of what they changed), and
+// a full repaint of the window (goal: under 2 ms).
 //   bench_clock_screen_redraw --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "app/theme.h"
@@ -37,16 +40,29 @@ void clockTick(benchmark::State& state) {
 }
 BENCHMARK(clockTick)->Unit(benchmark::kMicrosecond);
 
-// The tick followed by a repaint of the whole window: an upper bound for what a tick costs.
-void clockTickWithFullRepaint(benchmark::State& state) {
-    QTimer* tick = scene->screen()->findChild<QTimer*>(QStringLiteral("clockTimer"));
+void fullRepaint(benchmark::State& state) {
     for (auto _ : state) {
-        scene->kiosk().clock().advance(1000);
-        QMetaObject::invokeMethod(tick, "timeout");
         scene->kiosk().window().repaint();
     }
+    state.SetLabel("goal: under 2000 us");
 }
-BENCHMARK(clockTickWithFullRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(fullRepaint)->Unit(benchmark::kMicrosecond);
+
+bool showTimeSheetTab() {
+    auto* tabs = scene->screen()->findChild<QTabWidget*>(QStringLiteral("clockTabs"));
+    for (int index = 0; tabs && index < tabs->count(); ++index) {
+        if (tabs->tabText(index) == QStringLiteral("Time Sheet")) {
+            tabs->setCurrentIndex(index);
+            // Lets the page's fade-in end, so every repaint draws the table as it stays.
+            const QDeadlineTimer settled(1000);
+            while (!settled.hasExpired()) {
+                QCoreApplication::processEvents();
+            }
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -61,6 +77,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     scene = &clockScreen;
+    if (!showTimeSheetTab()) {
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,7 +1,8 @@
 // The punch's own work beside the network: the selfie upload (name, date, Shared Key signature,
 // request) and the punch post against the development backend and Azurite. The kiosk's own work
 // is the CPU time of the GUI thread (Qt moves the HTTP transfer itself to a thread of its own);
-// the rest of the wall time is network and server.
+// the rest of the wall time is network and server. Every timed punch clocks in a worker who is
+// clocked out: an untimed clock-out follows each one.
 //   bench_punch --backend URL --token TOKEN --blob-endpoint URL --account NAME --key KEY
 #include <QBuffer>
 #include <QCommandLineParser>
@@ -56,7 +57,26 @@ struct Cost {
 struct Timings {
     Cost upload;
     Cost post;
+    int refused = 0;
 };
+
+// The seeded salaried worker, clocked out: no work done is asked at the clock-out.
+const QString kWorkerCard = QStringLiteral("41702301");
+
+QJsonObject punchBody(const Clock& clock, bool isClockIn, const QString& selfieUrl) {
+    return {{"cardId", kWorkerCard},
+            {"isClockIn", isClockIn},
+            {"workDone", ""},
+            {"puchType", "Salaried"},
+            {"siteLocation", "VIVIDERE"},
+            {"deviceName", "BENCH"},
+            {"dateTime", toDateTimeText(clock.now())},
+            {isClockIn ? "SelfieInUrl" : "SelfieOutUrl", selfieUrl}};
+}
+
+bool accepted(const BackendResponse& response) {
+    return response.data.toObject().value("status") == QJsonValue(QStringLiteral("success"));
+}
 
 class Meter {
   public:
@@ -84,6 +104,7 @@ Timings timePunches(const DeploymentSettings& settings, int runs) {
     KioskBackend backend(settings, clock);
     const QByteArray photo = selfieJpeg();
     std::vector<Cost> uploads, posts;
+    int refused = 0;
     for (int run = 0; run < runs; ++run) {
         const Meter uploadMeter;
         const AzureBlobUploadResult upload =
@@ -94,18 +115,14 @@ Timings timePunches(const DeploymentSettings& settings, int runs) {
                          qPrintable(upload.errorMessage.value_or(QString())));
         }
         const Meter postMeter;
-        const QJsonObject body{{"cardId", "6045550123"},
-                               {"isClockIn", true},
-                               {"workDone", ""},
-                               {"puchType", "Hourly"},
-                               {"siteLocation", "VIVIDERE"},
-                               {"deviceName", "BENCH"},
-                               {"dateTime", toDateTimeText(clock.now())},
-                               {"SelfieInUrl", upload.blobUrl.value_or(QString())}};
-        QCoro::waitFor(backend.clockInOutApiCall(body));
+        const BackendResponse clockIn = QCoro::waitFor(
+            backend.clockInOutApiCall(punchBody(clock, true, upload.blobUrl.value_or(QString()))));
         posts.push_back(postMeter.cost());
+        refused += accepted(clockIn) ? 0 : 1;
+        QCoro::waitFor(
+            backend.clockInOutApiCall(punchBody(clock, false, upload.blobUrl.value_or(QString()))));
     }
-    return {medianCost(uploads), medianCost(posts)};
+    return {medianCost(uploads), medianCost(posts), refused};
 }
 
 void print(const Timings& timings, int runs) {
@@ -114,8 +131,14 @@ void print(const Timings& timings, int runs) {
     std::printf("  selfie upload       %7.2f ms   %7.2f ms   (%lld KB JPEG)\n",
                 timings.upload.ownWork, timings.upload.wall - timings.upload.ownWork,
                 static_cast<long long>(selfieJpeg().size() / 1024));
-    std::printf("  punch post          %7.2f ms   %7.2f ms\n", timings.post.ownWork,
-                timings.post.wall - timings.post.ownWork);
+    std::printf("  clock-in post       %7.2f ms   %7.2f ms   (%d of %d refused)\n",
+                timings.post.ownWork, timings.post.wall - timings.post.ownWork, timings.refused,
+                runs);
+    // On loopback the wall time is the kiosk's work, its sockets' waits and the servers' own time.
+    std::printf(
+        "  upload and post    %7.2f ms wall (goal: under 30 ms beyond the servers' own "
+        "time)\n",
+        timings.upload.wall + timings.post.wall);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
-// Ends the process right after the widget's first paint has been delivered.
+// Says so on the error channel and ends the process right after the widget's first paint has
+// been delivered.
 class QuitAfterFirstPaint : public QObject {
   public:
     explicit QuitAfterFirstPaint(QWidget* widget) { widget->installEventFilter(this); }
@@ -14,6 +16,7 @@ class QuitAfterFirstPaint : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
+            std::fputs("First frame\n", stderr);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;

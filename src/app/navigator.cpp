@@ -37,7 +37,7 @@ QCoro::Task<> Navigator::pushNamed(QString route) {
         view_->addWidget(screen);
         view_->setCurrentWidget(screen);
     }
-    emit stackChanged();
+    announceStack();
     co_await PopAwaiter{wait.get()};
 }
 
@@ -74,7 +74,7 @@ void Navigator::popAbove(std::size_t keep) {
     if (view_ && !stack_.empty() && stack_.back().screen) {
         view_->setCurrentWidget(stack_.back().screen);
     }
-    emit stackChanged();
+    announceStack();
     // Waiters resume only now, with the stack already consistent, so they may push again.
     for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
         it->wait->popped = true;
@@ -82,4 +82,10 @@ void Navigator::popAbove(std::size_t keep) {
             waiter.resume();
         }
     }
+}
+
+void Navigator::announceStack() {
+    // What the benchmarks outside the process follow the screens by.
+    qCDebug(lcApp).noquote() << "Route stack:" << routeNames().join(QLatin1Char(' '));
+    emit stackChanged();
 }

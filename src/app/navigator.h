@@ -66,6 +66,7 @@ class Navigator : public QObject {
 
     // Takes the screens above keep off the stack, then tells their waiters.
     void popAbove(std::size_t keep);
+    void announceStack();
 
     RouteTable routes_;
     QPointer<QStackedWidget> view_;

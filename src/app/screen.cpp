@@ -1,6 +1,9 @@
 #include "app/screen.h"
 
+#include <QEvent>
 #include <QTimer>
+
+#include "utils/log_categories.h"
 
 Screen::Screen(QWidget* parent) : QWidget(parent) {}
 
@@ -24,4 +27,14 @@ void Screen::showEvent(QShowEvent* event) {
             afterFirstFrame();
         }
     });
+}
+
+bool Screen::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        // What the benchmarks outside the process time a screen by.
+        qCDebug(lcApp) << "First frame of" << metaObject()->className();
+    }
+    return handled;
 }

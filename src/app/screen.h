@@ -24,8 +24,10 @@ class Screen : public QWidget {
     virtual void afterFirstFrame() {}
 
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     bool mounted_ = true;
     bool shown_ = false;
+    bool painted_ = false;
 };

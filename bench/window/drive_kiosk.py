@@ -1,0 +1,290 @@
+#!/usr/bin/env python3
+"""Drives the real kiosk binary on a virtual X display (Xvfb) the way the yard does: xdotool types
+the card number like the card reader and presses the buttons. Screens are timed by the debug lines
+the kiosk writes after a screen's first frame and when its route stack changes. Prints every figure beside its goal; asserts nothing.
+
+  drive_kiosk.py startup  --kiosk BIN --empty BIN [--runs N]
+  drive_kiosk.py cardread --kiosk BIN [--runs N]
+  drive_kiosk.py soak     --kiosk BIN [--punches N]
+
+cardread and soak read the development backend's and the emulator's addresses from the
+environment that scripts/devbackend.sh and scripts/azurite.sh write (bench/run.sh sources both).
+"""
+import argparse
+import json
+import os
+import queue
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WIDTH, HEIGHT = 1280, 800
+DEBOUNCE_S = 0.5
+MARIA = "41702155"  # hourly, clocked out in the seed
+
+# Places on the 1280x800 window, as the gallery shows the clock screen.
+CAPTURE = (219, 311)
+HOURLY_PILL = (143, 524)
+CLOCK_IN = (302, 586)
+FIRST_WORK_DONE_PILL = (530, 292)
+CLOCK_OUT = (295, 497)
+CANCEL_CLOCK_IN = (140, 586)
+CANCEL_CLOCK_OUT = (138, 497)
+
+
+class VirtualDisplay:
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as answer:
+            self.name = ":" + answer.readline().strip()
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Process:
+    """A GUI process whose debug lines are collected with the moment they arrived."""
+
+    def __init__(self, command, display):
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                   QT_LOGGING_RULES="*.debug=false\nkiosk.app.debug=true")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stderr:
+            self.lines.put((time.monotonic(), line.rstrip()))
+
+    def wait_for(self, pattern, timeout=20.0):
+        """The moment of the next line matching pattern, or None after timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0:
+                return None
+            try:
+                moment, line = self.lines.get(timeout=remaining)
+            except queue.Empty:
+                return None
+            if re.search(pattern, line):
+                return moment
+
+    def resident_mb(self):
+        with open(f"/proc/{self.process.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        return float("nan")
+
+    def close(self):
+        self.process.terminate()
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def xdotool(display, *arguments):
+    subprocess.run(["xdotool", *arguments], env=dict(os.environ, DISPLAY=display), check=True)
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(round(fraction * (len(ordered) - 1))))]
+
+
+def next_punch_is_clock_in(card):
+    """Asks the development backend, as the card check does, whether card's next punch clocks in."""
+    request = urllib.request.Request(
+        os.environ["DEVBACKEND_BASE_URL"].rstrip("/") + "/Auth/CardCheck",
+        data=json.dumps({"cardId": card}).encode(),
+        headers={"Content-Type": "application/json",
+                 "Authorization": "Bearer " + os.environ["DEVBACKEND_TOKEN"]})
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return json.load(reply)["isClockIn"]
+
+
+def write_settings(folder):
+    env = os.environ
+    missing = [name for name in ("DEVBACKEND_BASE_URL", "DEVBACKEND_TOKEN",
+                                 "AZURITE_ACCOUNT_NAME", "AZURITE_ACCOUNT_KEY",
+                                 "AZURITE_CONTAINER", "AZURITE_BLOB_ENDPOINT") if name not in env]
+    if missing:
+        sys.exit("drive_kiosk: missing " + ", ".join(missing) + " (bench/run.sh sets them)")
+    path = os.path.join(folder, "kiosk.ini")
+    with open(os.open(path, os.O_WRONLY | os.O_CREAT, 0o600), "w") as settings:
+        settings.write(f'''backendBaseUrl="{env["DEVBACKEND_BASE_URL"]}"
+backendAccessToken="{env["DEVBACKEND_TOKEN"]}"
+employeePictureBaseUrl="{env.get("DEVBACKEND_PICTURE_BASE_URL", env["DEVBACKEND_BASE_URL"])}"
+blobStorageAccountName="{env["AZURITE_ACCOUNT_NAME"]}"
+blobStorageAccountKey="{env["AZURITE_ACCOUNT_KEY"]}"
+blobStorageContainerName="{env["AZURITE_CONTAINER"]}"
+blobStorageApiVersion="2021-06-08"
+blobStorageEndpoint="{env["AZURITE_BLOB_ENDPOINT"]}"
+dataDir="{os.path.join(folder, "data")}"
+cameraSource=simulated
+locationNmeaFile="{os.path.join(ROOT, "tools/devbackend/data/yard.nmea")}"
+''')
+    return path
+
+
+def start_kiosk(kiosk, settings, display):
+    process = Process([kiosk, "--config", settings], display)
+    if process.wait_for(r"First frame of HomePage") is None:
+        process.close()
+        sys.exit("drive_kiosk: the home screen never showed")
+    return process
+
+
+class Window:
+    def __init__(self, display):
+        self.display = display
+
+    def click(self, place, settle=0.25):
+        xdotool(self.display, "mousemove", str(place[0]), str(place[1]), "click", "1")
+        time.sleep(settle)
+
+    def tap_card(self, card):
+        """Types the card like the reader; returns the moment the end-of-typing wait ends."""
+        xdotool(self.display, "type", "--delay", "8", card)
+        return time.monotonic() + DEBOUNCE_S
+
+
+def startup(args):
+    folder = tempfile.mkdtemp()
+    display = VirtualDisplay()
+    try:
+        # Only the start-up is timed; the settings name addresses nothing answers at once.
+        settings = os.path.join(folder, "kiosk.ini")
+        with open(settings, "w") as file:
+            file.write(f'backendBaseUrl="http://127.0.0.1:9/"\nbackendAccessToken="bench"\n'
+                       f'dataDir="{os.path.join(folder, "data")}"\ncameraSource=simulated\n')
+
+        def time_to_frame(command, pattern):
+            process = Process(command, display.name)
+            moment = process.wait_for(pattern)
+            process.close()
+            return (moment - process.started) * 1000 if moment else float("nan")
+
+        kiosk = [args.kiosk, "--config", settings]
+        time_to_frame(kiosk, "First frame of HomePage")  # warms the file cache
+        time_to_frame([args.empty], "First frame")
+        kiosk_times, empty_times = [], []
+        for _ in range(args.runs):
+            kiosk_times.append(time_to_frame(kiosk, "First frame of HomePage"))
+            empty_times.append(time_to_frame([args.empty], "First frame"))
+        kiosk_ms, empty_ms = statistics.median(kiosk_times), statistics.median(empty_times)
+        print(f"start-up to the first frame under Xvfb, median of {args.runs} runs")
+        print(f"  kiosk home screen (kiosk --config) : {kiosk_ms:7.1f} ms")
+        print(f"  empty Qt Widgets window            : {empty_ms:7.1f} ms")
+        print(f"  ratio                              : {kiosk_ms / empty_ms:7.2f}  (goal: under 1.5)")
+    finally:
+        display.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def card_read(args):
+    folder = tempfile.mkdtemp()
+    display = VirtualDisplay()
+    kiosk = start_kiosk(args.kiosk, write_settings(folder), display.name)
+    window = Window(display.name)
+    try:
+        time.sleep(1)
+        latencies = []
+        for _ in range(args.runs):
+            ready = window.tap_card(MARIA)
+            shown = kiosk.wait_for("First frame of ClockInOutScreen")
+            if shown is None:
+                print("  a card read never reached the clock screen", file=sys.stderr)
+                continue
+            latencies.append((shown - ready) * 1000)
+            time.sleep(0.6)
+            window.click(CANCEL_CLOCK_IN, settle=0.6)
+        print(f"card read to the clock screen's first frame, beyond the "
+              f"{int(DEBOUNCE_S * 1000)} ms end-of-typing wait, {len(latencies)} reads")
+        print(f"  median {statistics.median(latencies):6.1f} ms   "
+              f"90th percentile {percentile(latencies, 0.9):6.1f} ms (goal: under 30)   "
+              f"99th {percentile(latencies, 0.99):6.1f} ms")
+    finally:
+        kiosk.close()
+        display.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def soak(args):
+    folder = tempfile.mkdtemp()
+    display = VirtualDisplay()
+    kiosk = start_kiosk(args.kiosk, write_settings(folder), display.name)
+    window = Window(display.name)
+    every = min(100, max(1, args.punches // 5))
+    refused = 0
+    first_mb = None
+    try:
+        time.sleep(1)
+        print(f"soak: {args.punches} punches of one worker, clock-in and clock-out in turn")
+        print("  punches   resident")
+        for punch in range(1, args.punches + 1):
+            clocks_in = next_punch_is_clock_in(MARIA)
+            window.tap_card(MARIA)
+            if kiosk.wait_for("First frame of ClockInOutScreen") is None:
+                print(f"  punch {punch}: the clock screen never showed", file=sys.stderr)
+                refused += 1
+                continue
+            if first_mb is None:
+                first_mb = kiosk.resident_mb()
+                print(f"  {0:7d}   {first_mb:6.1f} MB  (first clock screen)")
+            time.sleep(0.5)  # the camera opens, the work-done view finds its yard
+            window.click(CAPTURE)
+            if clocks_in:
+                window.click(HOURLY_PILL)
+                window.click(CLOCK_IN, settle=0)
+            else:
+                window.click(FIRST_WORK_DONE_PILL)
+                window.click(CLOCK_OUT, settle=0)
+            if kiosk.wait_for("Route stack: /$", timeout=15) is None:
+                print(f"  punch {punch}: no success; back to the home screen", file=sys.stderr)
+                refused += 1
+                window.click(CANCEL_CLOCK_IN if clocks_in else CANCEL_CLOCK_OUT, settle=0.6)
+            time.sleep(0.3)
+            if punch % every == 0:
+                print(f"  {punch:7d}   {kiosk.resident_mb():6.1f} MB")
+        last_mb = kiosk.resident_mb()
+        print(f"  growth {last_mb - first_mb:+.1f} MB (goal: within 10 MB), "
+              f"resident {last_mb:.1f} MB (goal: under 60 MB), {refused} punches failed")
+    finally:
+        kiosk.close()
+        display.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("mode", choices=["startup", "cardread", "soak"])
+    parser.add_argument("--kiosk", required=True)
+    parser.add_argument("--empty")
+    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--punches", type=int, default=1000)
+    args = parser.parse_args()
+    {"startup": startup, "cardread": card_read, "soak": soak}[args.mode](args)
+
+
+if __name__ == "__main__":
+    main()
