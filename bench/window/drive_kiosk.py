@@ -11,6 +11,7 @@ cardread and soak read the development backend's and the emulator's addresses fr
 environment that scripts/devbackend.sh and scripts/azurite.sh write (bench/run.sh sources both).
 """
 import argparse
+import contextlib
 import json
 import os
 import queue
@@ -200,13 +201,24 @@ def startup(args):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def card_read(args):
+@contextlib.contextmanager
+def kiosk_session(binary):
+    """The kiosk on its own display with its own data folder, settled on the home screen."""
     folder = tempfile.mkdtemp()
     display = VirtualDisplay()
-    kiosk = start_kiosk(args.kiosk, write_settings(folder), display.name)
-    window = Window(display.name)
+    kiosk = start_kiosk(binary, write_settings(folder), display.name)
     try:
         time.sleep(1)
+        yield kiosk, Window(display.name)
+    finally:
+        kiosk.close()
+        display.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def card_read(args):
+    with kiosk_session(args.kiosk) as (kiosk, window):
+        cancel = CANCEL_CLOCK_IN if next_punch_is_clock_in(MARIA) else CANCEL_CLOCK_OUT
         latencies = []
         for _ in range(args.runs):
             ready = window.tap_card(MARIA)
@@ -216,28 +228,19 @@ def card_read(args):
                 continue
             latencies.append((shown - ready) * 1000)
             time.sleep(0.6)
-            window.click(CANCEL_CLOCK_IN, settle=0.6)
+            window.click(cancel, settle=0.6)
         print(f"card read to the clock screen's first frame, beyond the "
               f"{int(DEBOUNCE_S * 1000)} ms end-of-typing wait, {len(latencies)} reads")
         print(f"  median {statistics.median(latencies):6.1f} ms   "
               f"90th percentile {percentile(latencies, 0.9):6.1f} ms (goal: under 30)   "
               f"99th {percentile(latencies, 0.99):6.1f} ms")
-    finally:
-        kiosk.close()
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def soak(args):
-    folder = tempfile.mkdtemp()
-    display = VirtualDisplay()
-    kiosk = start_kiosk(args.kiosk, write_settings(folder), display.name)
-    window = Window(display.name)
     every = min(100, max(1, args.punches // 5))
     refused = 0
     first_mb = None
-    try:
-        time.sleep(1)
+    with kiosk_session(args.kiosk) as (kiosk, window):
         print(f"soak: {args.punches} punches of one worker, clock-in and clock-out in turn")
         print("  punches   resident")
         for punch in range(1, args.punches + 1):
@@ -268,10 +271,6 @@ def soak(args):
         last_mb = kiosk.resident_mb()
         print(f"  growth {last_mb - first_mb:+.1f} MB (goal: within 10 MB), "
               f"resident {last_mb:.1f} MB (goal: under 60 MB), {refused} punches failed")
-    finally:
-        kiosk.close()
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
