@@ -38,7 +38,7 @@ QCoro::Task<QByteArray> SimulatedCameraController::takePicture() {
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
-    if (!frame_.save(&buffer, "JPG", 90)) {
+    if (!previewFrame().save(&buffer, "JPG", 90)) {
         throw CameraException(QStringLiteral("the picture could not be stored as JPEG"));
     }
     co_return jpeg;
@@ -49,11 +49,23 @@ QCoro::Task<> SimulatedCameraController::release() {
     initialized_ = false;
     frames_.stop();
     frame_ = QImage();
+    drawnMs_ = -1;
     co_return;
 }
 
+QImage SimulatedCameraController::previewFrame() const {
+    if (!initialized_) {
+        return {};
+    }
+    if (drawnMs_ != frameMs_) {
+        frame_ = drawFrame(frameMs_);
+        drawnMs_ = frameMs_;
+    }
+    return frame_;
+}
+
 void SimulatedCameraController::nextFrame() {
-    frame_ = drawFrame(sinceOpened_.elapsed());
+    frameMs_ = sinceOpened_.elapsed();
     emit previewFrameChanged();
 }
 

@@ -30,7 +30,8 @@ class SimulatedCameraController final : public CameraController {
     void stopImageStream() override {}
     QCoro::Task<QByteArray> takePicture() override;
     QCoro::Task<> release() override;
-    QImage previewFrame() const override { return frame_; }
+    // Drawn when asked for, so frames nobody shows (a photo on show) cost nothing.
+    QImage previewFrame() const override;
 
     // The picture shown elapsedMs after the camera was opened.
     static QImage drawFrame(qint64 elapsedMs);
@@ -40,7 +41,9 @@ class SimulatedCameraController final : public CameraController {
 
     QTimer frames_;
     QElapsedTimer sinceOpened_;
-    QImage frame_;
+    qint64 frameMs_ = 0;
+    mutable qint64 drawnMs_ = -1;
+    mutable QImage frame_;
     bool initialized_ = false;
     bool released_ = false;
 };
