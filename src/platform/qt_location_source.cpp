@@ -1,9 +1,11 @@
 #include "platform/qt_location_source.h"
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QFile>
 #include <QGeoPositionInfoSource>
 #include <QNmeaPositionInfoSource>
+#include <QtConcurrent>
 
 #include "utils/log_categories.h"
 
@@ -49,34 +51,68 @@ bool isUsable(const QGeoPositionInfoSource* source) {
            source->supportedPositioningMethods() != QGeoPositionInfoSource::NoPositioningMethods;
 }
 
+// Qt's own NMEA sentence reading, one sentence at a time.
+class NmeaSentences : public QNmeaPositionInfoSource {
+  public:
+    NmeaSentences() : QNmeaPositionInfoSource(QNmeaPositionInfoSource::RealTimeMode) {}
+
+    std::optional<QGeoCoordinate> fix(const QByteArray& sentence) {
+        QGeoPositionInfo info;
+        bool hasFix = false;
+        if (!parsePosInfoFromNmeaData(sentence.constData(), static_cast<int>(sentence.size()),
+                                      &info, &hasFix) ||
+            !hasFix || !info.coordinate().isValid()) {
+            return std::nullopt;
+        }
+        return info.coordinate();
+    }
+};
+
+QtLocationSource::Replay readReplay(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcLocation) << "The NMEA replay file cannot be read:" << path;
+        return {};
+    }
+    NmeaSentences sentences;
+    while (!file.atEnd()) {
+        if (const auto fix = sentences.fix(file.readLine())) {
+            return {true, fix};
+        }
+    }
+    return {true, std::nullopt};
+}
+
 }  // namespace
 
 QtLocationSource::QtLocationSource(QString nmeaFile, std::chrono::milliseconds fixTimeLimit)
     : nmeaFile_(std::move(nmeaFile)), fixTimeLimit_(fixTimeLimit) {}
 
 std::unique_ptr<QGeoPositionInfoSource> QtLocationSource::createSource() const {
-    if (nmeaFile_.isEmpty()) {
-        std::unique_ptr<QGeoPositionInfoSource> source(
-            QGeoPositionInfoSource::createDefaultSource(nullptr));
-        if (!source) {
-            qCDebug(lcLocation) << "No position source on this machine";
-            return nullptr;
-        }
-        source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
-        return source;
-    }
-    auto source =
-        std::make_unique<QNmeaPositionInfoSource>(QNmeaPositionInfoSource::SimulationMode);
-    auto* file = new QFile(nmeaFile_, source.get());
-    if (!file->open(QIODevice::ReadOnly)) {
-        qCWarning(lcLocation) << "The NMEA replay file cannot be read:" << nmeaFile_;
+    std::unique_ptr<QGeoPositionInfoSource> source(
+        QGeoPositionInfoSource::createDefaultSource(nullptr));
+    if (!source) {
+        qCDebug(lcLocation) << "No position source on this machine";
         return nullptr;
     }
-    source->setDevice(file);
+    source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
     return source;
 }
 
+QFuture<QtLocationSource::Replay> QtLocationSource::replay() {
+    if (!replay_) {
+        replay_ = QtConcurrent::run(readReplay, nmeaFile_);
+    }
+    return *replay_;
+}
+
 QCoro::Task<bool> QtLocationSource::isServiceEnabled() {
+    if (!nmeaFile_.isEmpty()) {
+        // Apart from the co_await: GCC 12 destroys the temporaries of a co_await expression twice.
+        QFuture<Replay> reading = replay();
+        const Replay replayed = co_await reading;
+        co_return replayed.readable;
+    }
     const auto source = createSource();
     co_return isUsable(source.get());
 }
@@ -90,6 +126,14 @@ QCoro::Task<LocationSource::Permission> QtLocationSource::requestPermission() {
 }
 
 QCoro::Task<std::optional<QGeoCoordinate>> QtLocationSource::currentPosition() {
+    if (!nmeaFile_.isEmpty()) {
+        QFuture<Replay> reading = replay();
+        const Replay replayed = co_await reading;
+        if (!replayed.firstFix) {
+            qCDebug(lcLocation) << "The NMEA replay holds no position fix";
+        }
+        co_return replayed.firstFix;
+    }
     const auto source = createSource();
     // Some sources crash when asked for a fix after they failed to start.
     if (!isUsable(source.get())) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QFuture>
+#include <QGeoCoordinate>
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "platform/location_source.h"
 
@@ -10,6 +13,8 @@ class QGeoPositionInfoSource;
 
 // The location service through Qt Positioning: the platform's default source, or the replay of
 // an NMEA file when one is named (for machines without a receiver, demonstrations and tests).
+// A replay gives its first fix to every lookup; the file is read and parsed once, on a thread of
+// its own, at the first lookup.
 class QtLocationSource final : public LocationSource {
   public:
     static constexpr std::chrono::milliseconds defaultFixTimeLimit{10'000};
@@ -27,10 +32,18 @@ class QtLocationSource final : public LocationSource {
     // switched off; throws LocationError when the source fails otherwise.
     QCoro::Task<std::optional<QGeoCoordinate>> currentPosition() override;
 
+    // What a replay file holds for the kiosk.
+    struct Replay {
+        bool readable = false;
+        std::optional<QGeoCoordinate> firstFix;
+    };
+
   private:
-    // A fresh source for each call, so lookups in flight at the same time never share one.
+    // A fresh default source for each call, so lookups in flight at the same time never share one.
     std::unique_ptr<QGeoPositionInfoSource> createSource() const;
+    QFuture<Replay> replay();
 
     QString nmeaFile_;
     std::chrono::milliseconds fixTimeLimit_;
+    std::optional<QFuture<Replay>> replay_;
 };

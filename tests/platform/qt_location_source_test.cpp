@@ -58,6 +58,9 @@ class QtLocationSourceTest : public QObject {
         QVERIFY(std::abs(position->latitude() - 49.16653) < 1e-5);
         QVERIFY(std::abs(position->longitude() + 122.95787) < 1e-5);
         QCOMPARE(QCoro::waitFor(getCurrentLocation(&source, this)), "RIDERUR");
+        // Read once: later lookups no longer need the file.
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(QCoro::waitFor(getCurrentLocation(&source, this)), "RIDERUR");
     }
 
     void aMissingReplayFileMeansTheServiceIsOff() {
