@@ -2,20 +2,67 @@
 
 #include <QCoroNetworkReply>
 #include <QElapsedTimer>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
 
 #include "utils/log_categories.h"
 
 namespace {
 
-// Set on replies aborted because the client goes away, to tell them from time-outs.
-constexpr char kClosingProperty[] = "kioskClientClosing";
+// Why the kiosk stopped a reply itself, kept on the reply to tell the cases apart.
+constexpr char kStoppedProperty[] = "kioskStoppedBy";
+constexpr char kStoppedByDeadline[] = "deadline";
+constexpr char kStoppedBySize[] = "size";
+constexpr char kStoppedByClosing[] = "closing";
+
+int boundedSeconds(int timeoutSeconds) {
+    return std::clamp(timeoutSeconds, kMinRequestTimeoutSeconds, kMaxRequestTimeoutSeconds);
+}
+
+// A request body the network stack can read once and never rewind: a resend after a dropped
+// connection then fails with ContentReSendError instead of repeating the request.
+class OneShotBody final : public QIODevice {
+  public:
+    explicit OneShotBody(QByteArray data) : data_(std::move(data)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override {
+        return data_.size() - position_ + QIODevice::bytesAvailable();
+    }
+    bool reset() override { return false; }
+
+  protected:
+    qint64 readData(char* out, qint64 maxSize) override {
+        const qint64 count = std::min<qint64>(maxSize, data_.size() - position_);
+        if (count <= 0) {
+            return maxSize == 0 ? 0 : -1;
+        }
+        std::memcpy(out, data_.constData() + position_, static_cast<size_t>(count));
+        position_ += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    QByteArray data_;
+    qint64 position_ = 0;
+};
 
 HttpExchange failure(QString description) {
-    return HttpExchange{true, 500, std::move(description), QJsonValue(QJsonValue::Undefined)};
+    HttpExchange exchange;
+    exchange.failed = true;
+    exchange.status = 500;
+    exchange.message = std::move(description);
+    return exchange;
 }
 
 bool isJsonContentType(const QByteArray& contentType) {
@@ -37,45 +84,59 @@ std::optional<QJsonValue> decodeJson(const QByteArray& body) {
     return document.array().first();
 }
 
+// A JSON body decoded, any other body as text.
+std::optional<QJsonValue> decodeBody(const QByteArray& contentType, const QByteArray& body) {
+    if (!isJsonContentType(contentType)) {
+        return QJsonValue(QString::fromUtf8(body));
+    }
+    return decodeJson(body);
+}
+
+void stop(QNetworkReply* reply, const char* reason) {
+    if (!reply->isRunning() || reply->property(kStoppedProperty).isValid()) {
+        return;
+    }
+    reply->setProperty(kStoppedProperty, QByteArray(reason));
+    reply->abort();
+}
+
+QString noAnswerInTime(int timeoutSeconds) {
+    return QStringLiteral("The server did not answer in time (limit %1 s).").arg(timeoutSeconds);
+}
+
+bool tooLarge(qint64 bytes) {
+    return bytes > kMaxReplyBytes;
+}
+
+// Only a refused connection or an unknown host surely kept the request from the server.
+bool mayHaveReachedServer(const QNetworkReply& reply) {
+    return reply.error() != QNetworkReply::ConnectionRefusedError &&
+           reply.error() != QNetworkReply::HostNotFoundError;
+}
+
 QString describeTransportFailure(const QNetworkReply& reply, int timeoutSeconds) {
     switch (reply.error()) {
         case QNetworkReply::OperationCanceledError:
-            if (reply.property(kClosingProperty).toBool()) {
-                return QStringLiteral("The request was cancelled because the kiosk is closing.");
-            }
-            [[fallthrough]];
         case QNetworkReply::TimeoutError:
-            return QStringLiteral("The server did not answer in time (limit %1 s).")
-                .arg(timeoutSeconds);
+            return noAnswerInTime(timeoutSeconds);
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ContentReSendError:
+            return QStringLiteral("The server closed the connection without an answer.");
         default:
             return QStringLiteral("Could not reach the server: %1").arg(reply.errorString());
     }
 }
 
 HttpExchange readExchange(QNetworkReply& reply, int timeoutSeconds) {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        return failure(
-            QStringLiteral("The server refused the request (HTTP %1).").arg(status.toInt()));
-    }
-    if (!status.isValid() || reply.error() != QNetworkReply::NoError) {
-        return failure(describeTransportFailure(reply, timeoutSeconds));
-    }
-    HttpExchange exchange;
-    exchange.status = status.toInt();
-    exchange.message = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    const QByteArray body = reply.readAll();
-    if (!isJsonContentType(reply.header(QNetworkRequest::ContentTypeHeader).toByteArray())) {
-        exchange.body = QString::fromUtf8(body);
+    if (const std::optional<QString> failed = replyFailure(reply, timeoutSeconds)) {
+        HttpExchange exchange = failure(*failed);
+        exchange.unanswered = mayHaveReachedServer(reply);
         return exchange;
     }
-    const std::optional<QJsonValue> decoded = decodeJson(body);
-    if (!decoded) {
-        return failure(
-            QStringLiteral("The server sent an unreadable answer (HTTP %1).").arg(exchange.status));
-    }
-    exchange.body = *decoded;
-    return exchange;
+    return readAnswer(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                      reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                      reply.header(QNetworkRequest::ContentTypeHeader).toByteArray(),
+                      reply.readAll());
 }
 
 void logExchange(const QString& method, const QString& path, const HttpExchange& exchange,
@@ -93,10 +154,18 @@ void logExchange(const QString& method, const QString& path, const HttpExchange&
 
 QNetworkRequest makeHttpRequest(const QUrl& url, int timeoutSeconds) {
     QNetworkRequest request(url);
-    request.setTransferTimeout(timeoutSeconds * 1000);
+    request.setTransferTimeout(boundedSeconds(timeoutSeconds) * 1000);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     return request;
+}
+
+QIODevice* makeUnrepeatable(QNetworkRequest& request, const QByteArray& body) {
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setRawHeader("Connection", "close");
+    return new OneShotBody(body);
 }
 
 QUrl endpointUrl(const QUrl& base, const QString& path) {
@@ -107,10 +176,72 @@ QUrl endpointUrl(const QUrl& base, const QString& path) {
     return QUrl(joined + path, QUrl::StrictMode);
 }
 
+void limitReply(QNetworkReply* reply, int timeoutSeconds) {
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply,
+                     [reply] { stop(reply, kStoppedByDeadline); });
+    deadline->start(std::chrono::seconds(boundedSeconds(timeoutSeconds)));
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (tooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong())) {
+            stop(reply, kStoppedBySize);
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply](qint64 received, qint64 total) {
+                         if (tooLarge(received) || tooLarge(total)) {
+                             stop(reply, kStoppedBySize);
+                         }
+                     });
+}
+
+std::optional<QString> replyFailure(const QNetworkReply& reply, int timeoutSeconds) {
+    const QByteArray stoppedBy = reply.property(kStoppedProperty).toByteArray();
+    if (stoppedBy == kStoppedByDeadline) {
+        return noAnswerInTime(boundedSeconds(timeoutSeconds));
+    }
+    if (stoppedBy == kStoppedBySize) {
+        return QStringLiteral("The server's answer was too large (over %1 MB).")
+            .arg(kMaxReplyBytes / (1024 * 1024));
+    }
+    if (stoppedBy == kStoppedByClosing) {
+        return QStringLiteral("The request was cancelled because the kiosk is closing.");
+    }
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool answered = status.isValid() && (status.toInt() < 200 || status.toInt() > 299 ||
+                                               reply.error() == QNetworkReply::NoError);
+    if (!answered) {
+        return describeTransportFailure(reply, boundedSeconds(timeoutSeconds));
+    }
+    return std::nullopt;
+}
+
+HttpExchange readAnswer(int status, const QString& reasonPhrase, const QByteArray& contentType,
+                        const QByteArray& body) {
+    if (status < 200 || status > 299) {
+        HttpExchange refused =
+            failure(QStringLiteral("The server refused the request (HTTP %1).").arg(status));
+        refused.refusedBody =
+            decodeBody(contentType, body).value_or(QJsonValue(QJsonValue::Undefined));
+        return refused;
+    }
+    const std::optional<QJsonValue> decoded = decodeBody(contentType, body);
+    if (!decoded) {
+        return failure(
+            QStringLiteral("The server sent an unreadable answer (HTTP %1).").arg(status));
+    }
+    HttpExchange exchange;
+    exchange.status = status;
+    exchange.message = reasonPhrase;
+    exchange.body = *decoded;
+    return exchange;
+}
+
 QCoro::Task<HttpExchange> awaitExchange(QNetworkReply* reply, QString method, QString path,
                                         int timeoutSeconds) {
     QElapsedTimer elapsed;
     elapsed.start();
+    limitReply(reply, timeoutSeconds);
     co_await reply;
     const HttpExchange result = readExchange(*reply, timeoutSeconds);
     reply->deleteLater();
@@ -121,7 +252,6 @@ QCoro::Task<HttpExchange> awaitExchange(QNetworkReply* reply, QString method, QS
 void abortRunningReplies(QNetworkAccessManager& manager) {
     const auto replies = manager.findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
     for (QNetworkReply* reply : replies) {
-        reply->setProperty(kClosingProperty, true);
-        reply->abort();
+        stop(reply, kStoppedByClosing);
     }
 }

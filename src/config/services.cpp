@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 
 #include "config/http_exchange.h"
+#include "config/punch_outcome.h"
 #include "platform/clock.h"
 #include "utils/date_time_text.h"
 #include "utils/json_text.h"
@@ -30,53 +31,6 @@ BackendResponse asReceived(const HttpExchange& exchange) {
     return BackendResponse{exchange.status, exchange.message, exchange.body};
 }
 
-QString _extractClockInOutErrorMessage(const QJsonValue& body) {
-    const QString fallback = QStringLiteral("Clock in/out request failed.");
-    if (!body.isObject()) {
-        return fallback;
-    }
-    const QJsonObject reply = body.toObject();
-    const QJsonValue errors = reply.value(QStringLiteral("errors"));
-    if (errors.isArray() && !errors.toArray().isEmpty()) {
-        return jsonText(errors.toArray().first());
-    }
-    for (const QString& key : {QStringLiteral("message"), QStringLiteral("messages")}) {
-        const QJsonValue value = reply.value(key);
-        if (!value.isUndefined() && !value.isNull()) {
-            return jsonText(value);
-        }
-    }
-    return fallback;
-}
-
-BackendResponse punchResult(int status, const QString& message, const QString& outcome,
-                            const QString& text) {
-    return BackendResponse{
-        status, message,
-        QJsonObject{{QStringLiteral("status"), outcome}, {QStringLiteral("message"), text}}};
-}
-
-BackendResponse punchOutcome(const HttpExchange& exchange) {
-    const QString error = QStringLiteral("error");
-    if (exchange.failed) {
-        return punchResult(500, exchange.message, error, exchange.message);
-    }
-    if (exchange.status == 200) {
-        const QJsonValue success = exchange.body.toObject().value(QStringLiteral("success"));
-        if (!exchange.body.isObject() || !success.isBool()) {
-            const QString unreadable =
-                QStringLiteral("The server's answer to the punch could not be read.");
-            return punchResult(500, unreadable, error, unreadable);
-        }
-        if (success.toBool()) {
-            return punchResult(200, exchange.message, QStringLiteral("success"),
-                               QStringLiteral("Success"));
-        }
-    }
-    return punchResult(exchange.status, exchange.message, error,
-                       _extractClockInOutErrorMessage(exchange.body));
-}
-
 BackendResponse timeSheetOutcome(const HttpExchange& exchange) {
     if (exchange.failed) {
         return noData(exchange);
@@ -96,6 +50,7 @@ KioskBackend::KioskBackend(const DeploymentSettings& settings, const Clock& cloc
 
 KioskBackend::~KioskBackend() {
     abortRunningReplies(manager_);
+    abortRunningReplies(unrepeatableManager_);
 }
 
 QNetworkRequest KioskBackend::makeRequest(const QString& path, Auth auth) const {
@@ -106,10 +61,18 @@ QNetworkRequest KioskBackend::makeRequest(const QString& path, Auth auth) const 
     return request;
 }
 
-QNetworkReply* KioskBackend::post(const QString& path, Auth auth, const QJsonObject& body) {
+QNetworkReply* KioskBackend::post(const QString& path, Auth auth, const QJsonObject& body,
+                                  Repeat repeat) {
     QNetworkRequest request = makeRequest(path, auth);
     request.setRawHeader("content-type", "application/json");
-    return manager_.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    if (repeat == Repeat::Allowed) {
+        return manager_.post(request, encoded);
+    }
+    QIODevice* once = makeUnrepeatable(request, encoded);
+    QNetworkReply* reply = unrepeatableManager_.post(request, once);
+    once->setParent(reply);
+    return reply;
 }
 
 // Each operation reads its members before its one wait and only local data after it.
@@ -125,7 +88,7 @@ QCoro::Task<BackendResponse> KioskBackend::fetchUserInfo(QString cardId) {
 
 QCoro::Task<BackendResponse> KioskBackend::clockInOutApiCall(QJsonObject body) {
     const HttpExchange result = co_await awaitExchange(
-        post(kPunchPath, Auth::None, body), QStringLiteral("POST"), kPunchPath, timeoutSeconds_);
+        post(kPunchPath, Auth::None, body, Repeat::Never), QStringLiteral("POST"), kPunchPath, timeoutSeconds_);
     co_return punchOutcome(result);
 }
 
@@ -143,7 +106,7 @@ QCoro::Task<BackendResponse> KioskBackend::fetchTimeSheetByProfileId(QString use
 
 QCoro::Task<BackendResponse> KioskBackend::signUpTempWorker(QJsonObject body) {
     const HttpExchange result =
-        co_await awaitExchange(post(kSignUpPath, Auth::Bearer, body), QStringLiteral("POST"),
+        co_await awaitExchange(post(kSignUpPath, Auth::Bearer, body, Repeat::Never), QStringLiteral("POST"),
                                kSignUpPath, timeoutSeconds_);
     co_return asReceived(result);
 }

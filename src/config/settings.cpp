@@ -2,7 +2,11 @@
 
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QSettings>
+#include <algorithm>
+
+#include "config/http_exchange.h"
 
 #include "config/update_feed_settings.h"
 
@@ -25,6 +29,59 @@ bool isAcceptedServiceUrl(const QUrl& url) {
         return true;
     }
     return url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
+}
+
+// The token goes into a header: a space, a line break or any other control character there
+// would let the settings write headers of their own.
+bool isHeaderToken(const QString& text) {
+    return std::all_of(text.cbegin(), text.cend(),
+                       [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
+}
+
+// Azure account keys are 64 random bytes, written as 88 characters of standard base64.
+bool isStorageAccountKey(const QString& text) {
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9+/]{86}==$"));
+    if (!shape.match(text).hasMatch()) {
+        return false;
+    }
+    const auto key =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return key && key.decoded.size() == 64;
+}
+
+bool matches(const QString& text, const char* pattern) {
+    return QRegularExpression(QLatin1String(pattern)).match(text).hasMatch();
+}
+
+std::optional<SettingsError> checkShape(const DeploymentSettings& settings) {
+    if (!isHeaderToken(settings.backendAccessToken)) {
+        return SettingsError{QStringLiteral("backendAccessToken"),
+                             QStringLiteral("must be printable text without spaces or control "
+                                            "characters")};
+    }
+    if (!settings.blobStorageAccountKey.isEmpty() &&
+        !isStorageAccountKey(settings.blobStorageAccountKey)) {
+        return SettingsError{QStringLiteral("blobStorageAccountKey"),
+                             QStringLiteral("must be the 88 characters of base64 of a 64-byte "
+                                            "storage account key")};
+    }
+    // The account names a host and goes into the signature header; the container and the
+    // version go into the address and a header: only the forms the storage itself accepts.
+    if (!settings.blobStorageAccountName.isEmpty() &&
+        !matches(settings.blobStorageAccountName, "^[a-z0-9]{3,24}$")) {
+        return SettingsError{QStringLiteral("blobStorageAccountName"),
+                             QStringLiteral("must be 3 to 24 lower-case letters and digits")};
+    }
+    if (!matches(settings.blobStorageContainerName, "^(?!.*--)[a-z0-9][a-z0-9-]{1,61}[a-z0-9]$")) {
+        return SettingsError{QStringLiteral("blobStorageContainerName"),
+                             QStringLiteral("must be 3 to 63 lower-case letters, digits and "
+                                            "single hyphens")};
+    }
+    if (!matches(settings.blobStorageApiVersion, "^[0-9]{4}-[0-9]{2}-[0-9]{2}$")) {
+        return SettingsError{QStringLiteral("blobStorageApiVersion"),
+                             QStringLiteral("must be a date such as 2021-06-08")};
+    }
+    return std::nullopt;
 }
 
 class Reader {
@@ -61,15 +118,18 @@ class Reader {
         return std::nullopt;
     }
 
-    std::optional<SettingsError> positiveInt(const char* key, int& out) {
+    std::optional<SettingsError> intInRange(const char* key, int& out, int lowest, int highest) {
         const QVariant value = ini_.value(QLatin1String(key));
         if (!value.isValid()) {
             return std::nullopt;
         }
         bool ok = false;
         const int parsed = value.toString().trimmed().toInt(&ok);
-        if (!ok || parsed <= 0) {
-            return SettingsError{QLatin1String(key), QStringLiteral("must be a positive number")};
+        if (!ok || parsed < lowest || parsed > highest) {
+            return SettingsError{QLatin1String(key),
+                                 QStringLiteral("must be a whole number from %1 to %2")
+                                     .arg(lowest)
+                                     .arg(highest)};
         }
         out = parsed;
         return std::nullopt;
@@ -107,7 +167,8 @@ SettingsResult loadDeploymentSettings(const QString& path, const QString& defaul
         read.text("blobStorageContainerName", settings.blobStorageContainerName, false),
         read.text("blobStorageApiVersion", settings.blobStorageApiVersion, false),
         read.url("blobStorageEndpoint", settings.blobStorageEndpoint, false),
-        read.positiveInt("requestTimeoutSeconds", settings.requestTimeoutSeconds),
+        read.intInRange("requestTimeoutSeconds", settings.requestTimeoutSeconds,
+                        kMinRequestTimeoutSeconds, kMaxRequestTimeoutSeconds),
         read.text("dataDir", settings.dataDir, false),
         read.text("cameraSource", settings.cameraSource, false),
         read.text("locationNmeaFile", settings.locationNmeaFile, false),
@@ -119,6 +180,9 @@ SettingsResult loadDeploymentSettings(const QString& path, const QString& defaul
         if (error) {
             return *error;
         }
+    }
+    if (const std::optional<SettingsError> error = checkShape(settings)) {
+        return *error;
     }
     if (settings.cameraSource != QLatin1String("system") &&
         settings.cameraSource != QLatin1String("simulated")) {

@@ -28,21 +28,17 @@ struct PutAnswer {
     QString transportError;
 };
 
-// Waits for the PUT and reads it. Uses only its argument, so it is safe to resume after the
-// service has gone.
+// Waits for the PUT and reads it: every status is an answer, unless the reply was stopped or
+// never got one. Uses only its arguments, so it is safe to resume after the service has gone.
 QCoro::Task<PutAnswer> answerOf(QNetworkReply* reply, int timeoutSeconds) {
+    limitReply(reply, timeoutSeconds);
     co_await reply;
     PutAnswer answer;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid()) {
-        answer.status = status.toInt();
-        answer.body = QString::fromUtf8(reply->readAll());
-    } else if (reply->error() == QNetworkReply::OperationCanceledError ||
-               reply->error() == QNetworkReply::TimeoutError) {
-        answer.transportError =
-            QStringLiteral("The storage did not answer in time (limit %1 s).").arg(timeoutSeconds);
+    if (const std::optional<QString> failure = replyFailure(*reply, timeoutSeconds)) {
+        answer.transportError = *failure;
     } else {
-        answer.transportError = reply->errorString();
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = QString::fromUtf8(reply->readAll());
     }
     reply->deleteLater();
     co_return answer;

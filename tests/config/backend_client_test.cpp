@@ -10,7 +10,9 @@
 #include "config/services.h"
 #include "fake_clock.h"
 #include "log_capture.h"
+#include "models/time_sheet_rows.h"
 #include "test_http_server.h"
+#include "utils/json_text.h"
 
 namespace {
 
@@ -62,6 +64,20 @@ BackendResponse call(KioskBackend& backend, const QString& path) {
     return QCoro::waitFor(backend.fetchCompanyTypes());
 }
 
+// What the backend does in a row of the hostile table.
+enum class Hostile { Answer, Close, Drip, Endless, Redirect };
+
+QByteArray rowsOfTimeSheet(int count) {
+    QJsonArray rows;
+    for (int i = 0; i < count; ++i) {
+        rows.append(QJsonObject{{"startDateTime", "2025-03-03T07:00:00"},
+                                {"endDateTime", "2025-03-03T15:30:00"},
+                                {"punchType", "out"},
+                                {"siteLocation", QStringLiteral("row %1").arg(i)}});
+    }
+    return QJsonDocument(rows).toJson(QJsonDocument::Compact);
+}
+
 void addOperationRows() {
     QTest::addColumn<QString>("path");
     for (const QString& path : {kCardCheck, kPunch, kTimeSheet, kSignUp, kCompanies}) {
@@ -70,6 +86,8 @@ void addOperationRows() {
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Hostile)
 
 class BackendClientTest : public QObject {
     Q_OBJECT
@@ -332,8 +350,30 @@ class BackendClientTest : public QObject {
             << 200 << QByteArray("OK") << QByteArray("text/plain") << 500 << "error" << QString();
         QTest::newRow("200 array")
             << 200 << QByteArray("[true]") << json << 500 << "error" << QString();
-        QTest::newRow("refused") << 404 << QByteArray(R"({"success":false,"errors":["gone"]})")
-                                 << json << 500 << "error" << QString();
+        QTest::newRow("empty first error, then message")
+            << 200 << QByteArray(R"({"success":false,"errors":[""],"message":"Too early"})")
+            << json << 200 << "error"
+            << "Too early";
+        QTest::newRow("blank first error and nothing else")
+            << 200 << QByteArray(R"({"success":false,"errors":["  "],"message":""})") << json
+            << 200 << "error" << failed;
+        QTest::newRow("null first error")
+            << 200 << QByteArray(R"({"success":false,"errors":[null]})") << json << 200 << "error"
+            << failed;
+        QTest::newRow("refused with the backend's reason")
+            << 500 << QByteArray(R"({"success":false,"errors":["Already clocked in"]})") << json
+            << 500 << "error"
+            << "Already clocked in";
+        QTest::newRow("refused 404 with a reason")
+            << 404 << QByteArray(R"({"success":false,"errors":["gone"]})") << json << 500
+            << "error"
+            << "gone";
+        QTest::newRow("refused without a reason")
+            << 500 << QByteArray(R"({"success":false,"errors":[""]})") << json << 500 << "error"
+            << QString();
+        QTest::newRow("refused by a proxy page")
+            << 502 << QByteArray("<html><body>Bad gateway</body></html>")
+            << QByteArray("text/html") << 500 << "error" << QString();
     }
 
     void punchOutcome() {
@@ -435,6 +475,193 @@ class BackendClientTest : public QObject {
                  qPrintable(lines[0]));
         QVERIFY2(lines[1].contains("POST " + kSignUp) && lines[1].contains("404"),
                  qPrintable(lines[1]));
+    }
+
+    void hostileRepliesEndWithinTheDeadline_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Hostile>("hostile");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("expectedStatus");
+        QTest::addColumn<QStringList>("expectedTexts");  // in the status message or the data
+        const QByteArray richText = "<img src=x width=30000 height=30000>";
+        const QByteArray manyLines = QByteArray("Shift closed<br>\\n").repeated(200);
+        const QByteArray bigReason(3 * 1024 * 1024, 'x');
+        const QStringList notConfirmed{"The punch is not confirmed."};
+
+        QTest::newRow("card check: rich text name kept as text")
+            << kCardCheck << Hostile::Answer << 200
+            << QByteArray(R"({"success":true,"isClockIn":true,"employeeName":")" + richText +
+                          R"("})")
+            << 200 << QStringList{QString(richText)};
+        QTest::newRow("punch: rich text reason kept as text")
+            << kPunch << Hostile::Answer << 200
+            << QByteArray(R"({"success":false,"errors":[")" + richText + R"("]})") << 200
+            << QStringList{QString(richText)};
+        QTest::newRow("punch: a reason of 200 lines")
+            << kPunch << Hostile::Answer << 200
+            << QByteArray(R"({"success":false,"errors":[")" + manyLines + R"("]})") << 200
+            << QStringList{"Shift closed<br>\n"};
+        QTest::newRow("punch: a 3 MB reason")
+            << kPunch << Hostile::Answer << 200
+            << QByteArray(R"({"success":false,"errors":[")" + bigReason + R"("]})") << 200
+            << QStringList{QString(bigReason)};
+        QTest::newRow("timesheet: 10,000 rows") << kTimeSheet << Hostile::Answer << 200
+                                                << rowsOfTimeSheet(10000) << 200
+                                                << QStringList{"row 9999"};
+        QTest::newRow("punch: dripped") << kPunch << Hostile::Drip << 200
+                                        << QByteArray(R"({"success":true})") << 500
+                                        << QStringList{"did not answer in time (limit 2 s)",
+                                                       notConfirmed.first()};
+        QTest::newRow("timesheet: dripped")
+            << kTimeSheet << Hostile::Drip << 200 << rowsOfTimeSheet(3) << 500
+            << QStringList{"did not answer in time (limit 2 s)"};
+        QTest::newRow("card check: dripped")
+            << kCardCheck << Hostile::Drip << 200 << QByteArray(R"({"success":true})") << 500
+            << QStringList{"did not answer in time"};
+        QTest::newRow("punch: read and closed")
+            << kPunch << Hostile::Close << 0 << QByteArray() << 500
+            << QStringList{"closed the connection without an answer", notConfirmed.first()};
+        QTest::newRow("sign-up: read and closed")
+            << kSignUp << Hostile::Close << 0 << QByteArray() << 500
+            << QStringList{"closed the connection without an answer"};
+        QTest::newRow("punch: an answer without end")
+            << kPunch << Hostile::Endless << 0 << QByteArray() << 500
+            << QStringList{"too large (over 4 MB)", notConfirmed.first()};
+        QTest::newRow("companies: an answer without end")
+            << kCompanies << Hostile::Endless << 0 << QByteArray() << 500
+            << QStringList{"too large (over 4 MB)"};
+        QTest::newRow("punch: redirected") << kPunch << Hostile::Redirect << 302
+                                           << QByteArray("/Auth/Elsewhere") << 500
+                                           << QStringList{"HTTP 302"};
+        QTest::newRow("card check: redirected elsewhere")
+            << kCardCheck << Hostile::Redirect << 307
+            << QByteArray("http://127.0.0.2:9/Auth/CardCheck") << 500
+            << QStringList{"HTTP 307"};
+    }
+
+    // Each call ends by the deadline of 2 s with the right outcome, and nothing is sent twice or
+    // anywhere else.
+    void hostileRepliesEndWithinTheDeadline() {
+        QFETCH(QString, path);
+        QFETCH(Hostile, hostile);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, expectedStatus);
+        QFETCH(QStringList, expectedTexts);
+        switch (hostile) {
+            case Hostile::Answer:
+                server_->reply(path, status, body);
+                break;
+            case Hostile::Close:
+                server_->replyClose(path);
+                break;
+            case Hostile::Drip:
+                server_->replyDrip(path, status, body);
+                break;
+            case Hostile::Endless:
+                server_->replyEndless(path);
+                break;
+            case Hostile::Redirect:
+                server_->replyRedirect(path, status, body);
+                break;
+        }
+        const int timeoutSeconds = 2;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const BackendResponse response = call(*makeBackend({}, timeoutSeconds), path);
+        QVERIFY2(elapsed.elapsed() < timeoutSeconds * 1000 + 1500,
+                 qPrintable(QString::number(elapsed.elapsed())));
+
+        QCOMPARE(server_->requests().size(), 1);
+        QCOMPARE(server_->count(path), 1);
+        QCOMPARE(response.statusCode, expectedStatus);
+        const QString seen = path == kPunch
+                                 ? response.data.toObject().value("message").toString()
+                                 : response.statusMessage + '\n' + jsonText(response.data);
+        for (const QString& expected : expectedTexts) {
+            QVERIFY2(seen.contains(expected), qPrintable(seen.left(300)));
+        }
+        if (path == kPunch && expectedStatus == 500) {
+            QCOMPARE(response.data.toObject().value("status").toString(), QString("error"));
+        }
+    }
+
+    // The network stack resends a request whose connection closed before the answer; a punch or
+    // a sign-up must never reach the backend twice, and always starts on a connection of its own.
+    void punchAndSignUpAreSentOnceOnAFreshConnection_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("punch") << kPunch;
+        QTest::newRow("sign-up") << kSignUp;
+    }
+
+    void punchAndSignUpAreSentOnceOnAFreshConnection() {
+        QFETCH(QString, path);
+        server_->replyJson(kCardCheck, 200, QJsonObject{{"success", true}});
+        const auto backend = makeBackend();
+        call(*backend, kCardCheck);
+        call(*backend, kCardCheck);
+        server_->replyClose(path);
+        const BackendResponse lost = call(*backend, path);
+        server_->replyJson(path, 200, QJsonObject{{"success", true}});
+        const BackendResponse answered = call(*backend, path);
+
+        QCOMPARE(server_->count(path), 2);
+        QCOMPARE(lost.statusCode, 500);
+        QVERIFY2(lost.statusMessage.contains("without an answer"), qPrintable(lost.statusMessage));
+        QCOMPARE(answered.statusCode, 200);
+        const QList<RecordedRequest> requests = server_->requests();
+        // The card checks share a kept connection; each of the others has one of its own.
+        QCOMPARE(requests[0].peerPort, requests[1].peerPort);
+        const QSet<quint16> ports{requests[1].peerPort, requests[2].peerPort,
+                                  requests[3].peerPort};
+        QCOMPARE(ports.size(), 3);
+        QCOMPARE(requests[2].header("Connection").toLower(), QByteArray("close"));
+        QCOMPARE(requests[2].json(), requests[3].json());
+    }
+
+    void timeSheetOfTooManyRowsIsCutWithALogLine() {
+        server_->reply(kTimeSheet, 200, rowsOfTimeSheet(10000));
+        const qsizetype before = log_->lines().size();
+        const TimeSheetRows read = readTimeSheetRows(call(*makeBackend(), kTimeSheet));
+        QVERIFY(!read.failed);
+        QCOMPARE(read.rows.size(), kMaxTimeSheetRows);
+        QCOMPARE(read.rows.first().toObject().value("siteLocation").toString(), QString("row 0"));
+        QCOMPARE(read.rows.last().toObject().value("siteLocation").toString(), QString("row 499"));
+        const QStringList cut = log_->lines().mid(before).filter("keeping the first 500");
+        QCOMPARE(cut.size(), 1);
+        QVERIFY2(cut.first().contains("10000"), qPrintable(cut.first()));
+    }
+
+    void failedTimeSheetIsNotAnEmptyPeriod_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("rows");
+        const QByteArray json = "application/json";
+        QTest::newRow("401") << 401 << QByteArray("[]") << json << true << 0;
+        QTest::newRow("500") << 500 << QByteArray(R"({"errors":["down"]})") << json << true << 0;
+        QTest::newRow("garbage JSON") << 200 << QByteArray("[{\"a\":") << json << true << 0;
+        QTest::newRow("text") << 200 << QByteArray("<html>oops</html>")
+                              << QByteArray("text/html") << true << 0;
+        QTest::newRow("an object") << 200 << QByteArray(R"({"rows":[]})") << json << true << 0;
+        QTest::newRow("empty period") << 200 << QByteArray("[]") << json << false << 0;
+        QTest::newRow("null rows") << 200 << QByteArray("null") << json << false << 0;
+        QTest::newRow("two rows") << 200 << rowsOfTimeSheet(2) << json << false << 2;
+    }
+
+    void failedTimeSheetIsNotAnEmptyPeriod() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, failed);
+        QFETCH(int, rows);
+        server_->reply(kTimeSheet, status, body, contentType);
+        const TimeSheetRows read = readTimeSheetRows(call(*makeBackend(), kTimeSheet));
+        QCOMPARE(read.failed, failed);
+        QCOMPARE(read.failure.isEmpty(), !failed);
+        QCOMPARE(read.rows.size(), rows);
     }
 
     void cleanupTestCase() {

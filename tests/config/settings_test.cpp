@@ -3,6 +3,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+const QString kBase =
+    QStringLiteral("backendBaseUrl=https://a.example.com/\nbackendAccessToken=t\n");
+
+// The shape of a real account key: 64 bytes as 88 characters of base64.
+QString accountKey(qsizetype bytes = 64) {
+    return QString::fromLatin1(QByteArray(bytes, '\x5a').toBase64());
+}
+
+}  // namespace
+
 class SettingsTest : public QObject {
     Q_OBJECT
 
@@ -40,7 +52,9 @@ class SettingsTest : public QObject {
                                             "backendAccessToken=tok\n"
                                             "employeePictureBaseUrl=https://pics.example.com/p/\n"
                                             "blobStorageAccountName=acct\n"
-                                            "blobStorageAccountKey=a2V5\n"
+                                            "blobStorageAccountKey=" +
+                                            accountKey() +
+                                            "\n"
                                             "blobStorageContainerName=box\n"
                                             "blobStorageApiVersion=2020-10-02\n"
                                             "blobStorageEndpoint=http://127.0.0.1:10000/acct\n"
@@ -54,7 +68,7 @@ class SettingsTest : public QObject {
         QCOMPARE(settings->backendAccessToken, QString("tok"));
         QCOMPARE(settings->employeePictureBaseUrl, QUrl("https://pics.example.com/p/"));
         QCOMPARE(settings->blobStorageAccountName, QString("acct"));
-        QCOMPARE(settings->blobStorageAccountKey, QString("a2V5"));
+        QCOMPARE(settings->blobStorageAccountKey, accountKey());
         QCOMPARE(settings->blobStorageContainerName, QString("box"));
         QCOMPARE(settings->blobStorageApiVersion, QString("2020-10-02"));
         QCOMPARE(settings->blobStorageEndpoint, QUrl("http://127.0.0.1:10000/acct"));
@@ -96,6 +110,51 @@ class SettingsTest : public QObject {
                "blobStorageEndpoint=http://blob.example.com/\n"
             << "blobStorageEndpoint"
             << "blob.example.com";
+        QTest::newRow("time-out far above the range") << kBase + "requestTimeoutSeconds=3000000\n"
+                                                      << "requestTimeoutSeconds"
+                                                      << "3000000";
+        QTest::newRow("time-out just above the range") << kBase + "requestTimeoutSeconds=301\n"
+                                                       << "requestTimeoutSeconds"
+                                                       << "301";
+        QTest::newRow("negative time-out") << kBase + "requestTimeoutSeconds=-5\n"
+                                           << "requestTimeoutSeconds"
+                                           << "-5";
+        QTest::newRow("token with a line break")
+            << "backendBaseUrl=https://a.example.com/\n"
+               "backendAccessToken=\"eyJ0b2tlbg\\nX-Injected:yes\"\n"
+            << "backendAccessToken"
+            << "X-Injected";
+        QTest::newRow("token with a space")
+            << "backendBaseUrl=https://a.example.com/\nbackendAccessToken=eyJ0b2tlbg sekrit\n"
+            << "backendAccessToken"
+            << "sekrit";
+        QTest::newRow("token with a tab") << "backendBaseUrl=https://a.example.com/\n"
+                                             "backendAccessToken=\"eyJ0b2tlbg\\tsekrit\"\n"
+                                          << "backendAccessToken"
+                                          << "sekrit";
+        QTest::newRow("storage key that is not base64")
+            << kBase + "blobStorageAccountKey=not*base64*but*secret\n"
+            << "blobStorageAccountKey"
+            << "secret";
+        QTest::newRow("storage key of the wrong length")
+            << kBase + "blobStorageAccountKey=" + accountKey(32) + "\n"
+            << "blobStorageAccountKey" << accountKey(32);
+        QTest::newRow("storage key with a line break")
+            << kBase + "blobStorageAccountKey=\"" + accountKey().left(44) + "\\n" +
+                   accountKey().mid(44) + "\"\n"
+            << "blobStorageAccountKey" << accountKey().left(44);
+        QTest::newRow("account name that is no host label")
+            << kBase + "blobStorageAccountName=\"kiosk acct\\r\\nX-Injected: 1\"\n"
+            << "blobStorageAccountName"
+            << "X-Injected";
+        QTest::newRow("container that leaves its folder")
+            << kBase + "blobStorageContainerName=../secrets\n"
+            << "blobStorageContainerName"
+            << "secrets";
+        QTest::newRow("API version with a header after it")
+            << kBase + "blobStorageApiVersion=\"2021-06-08\\r\\nX-Injected: 1\"\n"
+            << "blobStorageApiVersion"
+            << "X-Injected";
         const QString base = "backendBaseUrl=https://a.example.com/\nbackendAccessToken=t\n";
         const QString key = QString::fromLatin1(QByteArray(32, 'k').toBase64());
         QTest::newRow("plain http patch feed elsewhere")
@@ -137,6 +196,23 @@ class SettingsTest : public QObject {
         QCOMPARE(error->key, key);
         QVERIFY(error->message().contains(key));
         QVERIFY(!error->message().contains(secretValue));
+    }
+
+    void valuesAtTheEdgesAreAccepted_data() {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("shortest time-out") << "requestTimeoutSeconds=1";
+        QTest::newRow("longest time-out") << "requestTimeoutSeconds=300";
+        QTest::newRow("a storage account key") << "blobStorageAccountKey=" + accountKey();
+        QTest::newRow("a dotted token") << "backendAccessToken=eyJh.bGci-OiJ_IUzI1.NiJ9~+/=";
+        QTest::newRow("emulator account") << "blobStorageAccountName=devstoreaccount1";
+        QTest::newRow("container with hyphens") << "blobStorageContainerName=yard-1-selfies";
+    }
+
+    void valuesAtTheEdgesAreAccepted() {
+        QFETCH(QString, line);
+        const auto result = loadDeploymentSettings(writeIni(kBase + line + "\n"), "/unused");
+        const auto* error = std::get_if<SettingsError>(&result);
+        QVERIFY2(!error, error ? qPrintable(error->message()) : "");
     }
 
     void unreadableFileIsRefused() {

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QMessageAuthenticationCode>
 #include <QTcpServer>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimeZone>
 #include <memory>
@@ -272,7 +273,34 @@ class AzureBlobServiceTest : public QObject {
         const AzureBlobUploadResult result = rig.upload();
         QVERIFY(!result.success);
         QVERIFY(!result.statusCode);
-        QCOMPARE(result.errorMessage, "The storage did not answer in time (limit 1 s).");
+        QCOMPARE(result.errorMessage, "The server did not answer in time (limit 1 s).");
+    }
+
+    void aStorageThatDripsOrFloodsIsCutOff_data() {
+        QTest::addColumn<bool>("drip");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one byte a second") << true << "did not answer in time (limit 2 s)";
+        QTest::newRow("an answer without end") << false << "too large (over 4 MB)";
+    }
+
+    void aStorageThatDripsOrFloodsIsCutOff() {
+        QFETCH(bool, drip);
+        QFETCH(QString, expected);
+        Rig rig;
+        rig.settings.requestTimeoutSeconds = 2;
+        if (drip) {
+            rig.server.replyDrip(rig.blobPath(), 201, {});
+        } else {
+            rig.server.replyEndless(rig.blobPath());
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const AzureBlobUploadResult result = rig.upload();
+        QVERIFY2(elapsed.elapsed() < 3500, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(!result.success);
+        QVERIFY(!result.statusCode);
+        QVERIFY2(result.errorMessage && result.errorMessage->contains(expected),
+                 qPrintable(result.errorMessage.value_or(QString())));
     }
 
     void aKeyThatIsNotBase64FailsWithoutSendingOrShowingIt() {

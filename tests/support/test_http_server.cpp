@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -27,6 +28,34 @@ QByteArray rawResponse(int status, const QByteArray& body, const QByteArray& con
     }
     response += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     return response;
+}
+
+// Writes response one byte every intervalMs while the client stays.
+void drip(QPointer<QTcpSocket> socket, QByteArray response, int intervalMs) {
+    if (!socket || socket->state() != QAbstractSocket::ConnectedState || response.isEmpty()) {
+        return;
+    }
+    socket->write(response.left(1));
+    QTimer::singleShot(intervalMs, socket.data(), [socket, rest = response.mid(1), intervalMs] {
+        drip(socket, rest, intervalMs);
+    });
+}
+
+// An endless JSON array of numbers, topped up whenever the previous chunk has left.
+void pourEndlessly(QTcpSocket* socket, qint64 limitBytes) {
+    const QByteArray chunk = QByteArray("1,").repeated(32 * 1024);
+    auto sent = std::make_shared<qint64>(0);
+    socket->write(
+        "HTTP/1.1 200 Scripted\r\nContent-Type: application/json\r\n"
+        "Connection: close\r\n\r\n[");
+    const auto topUp = [socket, chunk, sent, limitBytes] {
+        if (socket->state() == QAbstractSocket::ConnectedState && *sent < limitBytes &&
+            socket->bytesToWrite() < chunk.size()) {
+            *sent += socket->write(chunk);
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
 }
 
 }  // namespace
@@ -79,11 +108,41 @@ void TestHttpServer::replyJson(const QString& path, int status, const QJsonValue
 }
 
 void TestHttpServer::replyNever(const QString& path) {
-    replies_.insert(path, ScriptedReply{0, {}, {}, -1});
+    ScriptedReply scripted;
+    scripted.kind = ScriptedReply::Kind::Never;
+    replies_.insert(path, scripted);
+}
+
+void TestHttpServer::replyClose(const QString& path) {
+    ScriptedReply scripted;
+    scripted.kind = ScriptedReply::Kind::Close;
+    replies_.insert(path, scripted);
+}
+
+void TestHttpServer::replyDrip(const QString& path, int status, const QByteArray& body,
+                               int intervalMs) {
+    ScriptedReply scripted{status, body, "application/json", intervalMs};
+    scripted.kind = ScriptedReply::Kind::Drip;
+    replies_.insert(path, scripted);
+}
+
+void TestHttpServer::replyEndless(const QString& path, qint64 limitBytes) {
+    ScriptedReply scripted;
+    scripted.kind = ScriptedReply::Kind::Endless;
+    scripted.limitBytes = limitBytes;
+    replies_.insert(path, scripted);
+}
+
+void TestHttpServer::replyRedirect(const QString& path, int status, const QByteArray& location) {
+    reply(path, status, {}, {});
+    addReplyHeader(path, "Location: " + location);
 }
 
 void TestHttpServer::replyCut(const QString& path, const QByteArray& body, int sentBytes) {
-    replies_.insert(path, ScriptedReply{200, body, "application/octet-stream", 0, sentBytes});
+    ScriptedReply scripted{200, body, "application/octet-stream", 0};
+    scripted.kind = ScriptedReply::Kind::Cut;
+    scripted.sentBytes = sentBytes;
+    replies_.insert(path, scripted);
 }
 
 void TestHttpServer::replyUnder(const QString& prefix, int status, const QByteArray& body) {
@@ -109,9 +168,12 @@ int TestHttpServer::count(const QString& path) const {
 }
 
 bool TestHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    RecordedRequest recorded{methodName(request.method()), request.url().path(),
-                             request.url().query(QUrl::FullyEncoded), request.headers(),
-                             request.body()};
+    RecordedRequest recorded{methodName(request.method()),
+                             request.url().path(),
+                             request.url().query(QUrl::FullyEncoded),
+                             request.headers(),
+                             request.body(),
+                             socket->peerPort()};
     requests_.append(recorded);
 
     ScriptedReply scripted = replies_.value(recorded.path);
@@ -122,19 +184,42 @@ bool TestHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
             }
         }
     }
-    if (scripted.delayMs < 0) {
-        return true;
+    answer(socket, scripted, extraHeaders_.value(recorded.path));
+    return true;
+}
+
+void TestHttpServer::answer(QTcpSocket* socket, const ScriptedReply& scripted,
+                            const QByteArray& extraHeaders) {
+    using Kind = ScriptedReply::Kind;
+    switch (scripted.kind) {
+        case Kind::Never:
+            return;
+        case Kind::Close:
+            socket->disconnectFromHost();
+            return;
+        case Kind::Cut: {
+            const QByteArray response =
+                rawResponse(scripted.status, scripted.body, scripted.contentType, extraHeaders);
+            socket->write(
+                response.left(response.size() - scripted.body.size() + scripted.sentBytes));
+            socket->disconnectFromHost();
+            return;
+        }
+        case Kind::Drip:
+            drip(socket, rawResponse(scripted.status, scripted.body, scripted.contentType),
+                 scripted.delayMs);
+            return;
+        case Kind::Endless:
+            pourEndlessly(socket, scripted.limitBytes);
+            return;
+        case Kind::Answer:
+            break;
     }
-    const QByteArray response = rawResponse(scripted.status, scripted.body, scripted.contentType,
-                                            extraHeaders_.value(recorded.path));
-    if (scripted.sentBytes >= 0) {
-        socket->write(response.left(response.size() - scripted.body.size() + scripted.sentBytes));
-        socket->disconnectFromHost();
-        return true;
-    }
+    const QByteArray response =
+        rawResponse(scripted.status, scripted.body, scripted.contentType, extraHeaders);
     if (scripted.delayMs == 0) {
         socket->write(response);
-        return true;
+        return;
     }
     // The socket as context: a client that gave up and closed it cancels the answer.
     QPointer<QTcpSocket> target(socket);
@@ -143,7 +228,6 @@ bool TestHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
             target->write(response);
         }
     });
-    return true;
 }
 
 void TestHttpServer::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {

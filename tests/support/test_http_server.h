@@ -16,6 +16,7 @@ struct RecordedRequest {
     QString query;      // as sent, without "?"
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    quint16 peerPort = 0;  // the client's port: tells the connections apart
 
     // Header names are compared without regard to case.
     bool hasHeader(const QByteArray& name) const;
@@ -44,6 +45,15 @@ class TestHttpServer final : public QAbstractHttpServer {
     void replyNever(const QString& path);
     // Announces the whole body but sends only its first sentBytes, then hangs up.
     void replyCut(const QString& path, const QByteArray& body, int sentBytes);
+    // Reads the request, then closes the connection without a byte of answer.
+    void replyClose(const QString& path);
+    // Answers with status and body, one byte every intervalMs.
+    void replyDrip(const QString& path, int status, const QByteArray& body, int intervalMs = 1000);
+    // Answers 200 with a JSON body without end (no length), written as fast as the client reads,
+    // until the client closes the connection or limitBytes have gone out.
+    void replyEndless(const QString& path, qint64 limitBytes = 256 * 1024 * 1024);
+    // Answers with a redirect to location.
+    void replyRedirect(const QString& path, int status, const QByteArray& location);
     // Answers every path under prefix that has no reply of its own (blob names differ per call).
     void replyUnder(const QString& prefix, int status, const QByteArray& body = {});
     // Adds a header line ("Set-Cookie: a=b") to every answer for path.
@@ -61,12 +71,18 @@ class TestHttpServer final : public QAbstractHttpServer {
 
   private:
     struct ScriptedReply {
+        enum class Kind { Answer, Never, Close, Cut, Drip, Endless };
+
         int status = 404;
         QByteArray body;
         QByteArray contentType;
-        int delayMs = 0;     // negative: never
-        int sentBytes = -1;  // negative: the whole body
+        int delayMs = 0;  // Drip: between bytes
+        Kind kind = Kind::Answer;
+        qint64 limitBytes = 0;  // Endless
+        int sentBytes = -1;     // Cut: how much of the body goes out
     };
+
+    void answer(QTcpSocket* socket, const ScriptedReply& scripted, const QByteArray& extraHeaders);
 
     quint16 port_ = 0;
     QHash<QString, ScriptedReply> replies_;

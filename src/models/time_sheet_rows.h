@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+
+#include "config/backend_response.h"
+
+// A person reads one half-month of punches; a longer list only costs the screen its time.
+inline constexpr qsizetype kMaxTimeSheetRows = 500;
+
+// The rows of the current period as the clock screen holds them, read from the answer of the
+// timesheet fetch.
+struct TimeSheetRows {
+    // The fetch failed, or its answer was not a list: not the same as a period without punches.
+    bool failed = false;
+    // When failed: the line for the debug console (no token, no card number).
+    QString failure;
+    // At most kMaxTimeSheetRows, in the order the backend sent them; empty when failed.
+    QJsonArray rows;
+};
+
+// Logs a line when it had to cut the list.
+TimeSheetRows readTimeSheetRows(const BackendResponse& response);
