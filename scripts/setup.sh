@@ -14,6 +14,7 @@ debian_packages=(
   fonts-lato fonts-open-sans
   xvfb xauth x11-utils xdotool
   libbenchmark-dev hyperfine
+  clang libclang-rt-14-dev
   nodejs
 )
 

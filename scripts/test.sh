@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, then builds and runs the whole test suite twice: a normal build and a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; then a short run of each fuzz
+# target (KIOSK_FUZZ_SECONDS, default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -18,3 +19,5 @@ echo "== normal build"
 run_suite build -DCMAKE_BUILD_TYPE=Debug
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer build"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DKIOSK_SANITIZE=ON
+echo "== fuzz targets, ${KIOSK_FUZZ_SECONDS:-20} s each"
+scripts/fuzz.sh "${KIOSK_FUZZ_SECONDS:-20}"

@@ -87,8 +87,9 @@ QCoro::Task<BackendResponse> KioskBackend::fetchUserInfo(QString cardId) {
 }
 
 QCoro::Task<BackendResponse> KioskBackend::clockInOutApiCall(QJsonObject body) {
-    const HttpExchange result = co_await awaitExchange(
-        post(kPunchPath, Auth::None, body, Repeat::Never), QStringLiteral("POST"), kPunchPath, timeoutSeconds_);
+    const HttpExchange result =
+        co_await awaitExchange(post(kPunchPath, Auth::None, body, Repeat::Never),
+                               QStringLiteral("POST"), kPunchPath, timeoutSeconds_);
     co_return punchOutcome(result);
 }
 
@@ -106,8 +107,8 @@ QCoro::Task<BackendResponse> KioskBackend::fetchTimeSheetByProfileId(QString use
 
 QCoro::Task<BackendResponse> KioskBackend::signUpTempWorker(QJsonObject body) {
     const HttpExchange result =
-        co_await awaitExchange(post(kSignUpPath, Auth::Bearer, body, Repeat::Never), QStringLiteral("POST"),
-                               kSignUpPath, timeoutSeconds_);
+        co_await awaitExchange(post(kSignUpPath, Auth::Bearer, body, Repeat::Never),
+                               QStringLiteral("POST"), kSignUpPath, timeoutSeconds_);
     co_return asReceived(result);
 }
 

@@ -126,10 +126,9 @@ class Reader {
         bool ok = false;
         const int parsed = value.toString().trimmed().toInt(&ok);
         if (!ok || parsed < lowest || parsed > highest) {
-            return SettingsError{QLatin1String(key),
-                                 QStringLiteral("must be a whole number from %1 to %2")
-                                     .arg(lowest)
-                                     .arg(highest)};
+            return SettingsError{
+                QLatin1String(key),
+                QStringLiteral("must be a whole number from %1 to %2").arg(lowest).arg(highest)};
         }
         out = parsed;
         return std::nullopt;

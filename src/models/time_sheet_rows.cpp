@@ -8,10 +8,8 @@
 TimeSheetRows readTimeSheetRows(const BackendResponse& response) {
     const QJsonObject data = response.data.toObject();
     if (data.value(QLatin1String("success")) != QJsonValue(true)) {
-        return TimeSheetRows{true,
-                             QStringLiteral("Failed to load time sheet data: ") +
-                                 jsonText(response.data),
-                             {}};
+        return TimeSheetRows{
+            true, QStringLiteral("Failed to load time sheet data: ") + jsonText(response.data), {}};
     }
     const QJsonValue rows = data.value(QLatin1String("data"));
     if (!rows.isUndefined() && !rows.isNull() && !rows.isArray()) {
@@ -22,10 +20,10 @@ TimeSheetRows readTimeSheetRows(const BackendResponse& response) {
     if (all.size() <= kMaxTimeSheetRows) {
         return TimeSheetRows{false, QString(), all};
     }
-    qCWarning(lcBackend).noquote() << QStringLiteral(
-                                          "The time sheet holds %1 rows; keeping the first %2.")
-                                          .arg(all.size())
-                                          .arg(kMaxTimeSheetRows);
+    qCWarning(lcBackend).noquote()
+        << QStringLiteral("The time sheet holds %1 rows; keeping the first %2.")
+               .arg(all.size())
+               .arg(kMaxTimeSheetRows);
     QJsonArray kept;
     for (qsizetype i = 0; i < kMaxTimeSheetRows; ++i) {
         kept.append(all.at(i));

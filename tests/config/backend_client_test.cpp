@@ -351,12 +351,12 @@ class BackendClientTest : public QObject {
         QTest::newRow("200 array")
             << 200 << QByteArray("[true]") << json << 500 << "error" << QString();
         QTest::newRow("empty first error, then message")
-            << 200 << QByteArray(R"({"success":false,"errors":[""],"message":"Too early"})")
-            << json << 200 << "error"
+            << 200 << QByteArray(R"({"success":false,"errors":[""],"message":"Too early"})") << json
+            << 200 << "error"
             << "Too early";
         QTest::newRow("blank first error and nothing else")
-            << 200 << QByteArray(R"({"success":false,"errors":["  "],"message":""})") << json
-            << 200 << "error" << failed;
+            << 200 << QByteArray(R"({"success":false,"errors":["  "],"message":""})") << json << 200
+            << "error" << failed;
         QTest::newRow("null first error")
             << 200 << QByteArray(R"({"success":false,"errors":[null]})") << json << 200 << "error"
             << failed;
@@ -365,15 +365,14 @@ class BackendClientTest : public QObject {
             << 500 << "error"
             << "Already clocked in";
         QTest::newRow("refused 404 with a reason")
-            << 404 << QByteArray(R"({"success":false,"errors":["gone"]})") << json << 500
-            << "error"
+            << 404 << QByteArray(R"({"success":false,"errors":["gone"]})") << json << 500 << "error"
             << "gone";
         QTest::newRow("refused without a reason")
             << 500 << QByteArray(R"({"success":false,"errors":[""]})") << json << 500 << "error"
             << QString();
         QTest::newRow("refused by a proxy page")
-            << 502 << QByteArray("<html><body>Bad gateway</body></html>")
-            << QByteArray("text/html") << 500 << "error" << QString();
+            << 502 << QByteArray("<html><body>Bad gateway</body></html>") << QByteArray("text/html")
+            << 500 << "error" << QString();
     }
 
     void punchOutcome() {
@@ -506,13 +505,12 @@ class BackendClientTest : public QObject {
             << kPunch << Hostile::Answer << 200
             << QByteArray(R"({"success":false,"errors":[")" + bigReason + R"("]})") << 200
             << QStringList{QString(bigReason)};
-        QTest::newRow("timesheet: 10,000 rows") << kTimeSheet << Hostile::Answer << 200
-                                                << rowsOfTimeSheet(10000) << 200
-                                                << QStringList{"row 9999"};
-        QTest::newRow("punch: dripped") << kPunch << Hostile::Drip << 200
-                                        << QByteArray(R"({"success":true})") << 500
-                                        << QStringList{"did not answer in time (limit 2 s)",
-                                                       notConfirmed.first()};
+        QTest::newRow("timesheet: 10,000 rows")
+            << kTimeSheet << Hostile::Answer << 200 << rowsOfTimeSheet(10000) << 200
+            << QStringList{"row 9999"};
+        QTest::newRow("punch: dripped")
+            << kPunch << Hostile::Drip << 200 << QByteArray(R"({"success":true})") << 500
+            << QStringList{"did not answer in time (limit 2 s)", notConfirmed.first()};
         QTest::newRow("timesheet: dripped")
             << kTimeSheet << Hostile::Drip << 200 << rowsOfTimeSheet(3) << 500
             << QStringList{"did not answer in time (limit 2 s)"};
@@ -531,13 +529,12 @@ class BackendClientTest : public QObject {
         QTest::newRow("companies: an answer without end")
             << kCompanies << Hostile::Endless << 0 << QByteArray() << 500
             << QStringList{"too large (over 4 MB)"};
-        QTest::newRow("punch: redirected") << kPunch << Hostile::Redirect << 302
-                                           << QByteArray("/Auth/Elsewhere") << 500
-                                           << QStringList{"HTTP 302"};
+        QTest::newRow("punch: redirected")
+            << kPunch << Hostile::Redirect << 302 << QByteArray("/Auth/Elsewhere") << 500
+            << QStringList{"HTTP 302"};
         QTest::newRow("card check: redirected elsewhere")
             << kCardCheck << Hostile::Redirect << 307
-            << QByteArray("http://127.0.0.2:9/Auth/CardCheck") << 500
-            << QStringList{"HTTP 307"};
+            << QByteArray("http://127.0.0.2:9/Auth/CardCheck") << 500 << QStringList{"HTTP 307"};
     }
 
     // Each call ends by the deadline of 2 s with the right outcome, and nothing is sent twice or
@@ -613,8 +610,7 @@ class BackendClientTest : public QObject {
         const QList<RecordedRequest> requests = server_->requests();
         // The card checks share a kept connection; each of the others has one of its own.
         QCOMPARE(requests[0].peerPort, requests[1].peerPort);
-        const QSet<quint16> ports{requests[1].peerPort, requests[2].peerPort,
-                                  requests[3].peerPort};
+        const QSet<quint16> ports{requests[1].peerPort, requests[2].peerPort, requests[3].peerPort};
         QCOMPARE(ports.size(), 3);
         QCOMPARE(requests[2].header("Connection").toLower(), QByteArray("close"));
         QCOMPARE(requests[2].json(), requests[3].json());
@@ -643,8 +639,8 @@ class BackendClientTest : public QObject {
         QTest::newRow("401") << 401 << QByteArray("[]") << json << true << 0;
         QTest::newRow("500") << 500 << QByteArray(R"({"errors":["down"]})") << json << true << 0;
         QTest::newRow("garbage JSON") << 200 << QByteArray("[{\"a\":") << json << true << 0;
-        QTest::newRow("text") << 200 << QByteArray("<html>oops</html>")
-                              << QByteArray("text/html") << true << 0;
+        QTest::newRow("text") << 200 << QByteArray("<html>oops</html>") << QByteArray("text/html")
+                              << true << 0;
         QTest::newRow("an object") << 200 << QByteArray(R"({"rows":[]})") << json << true << 0;
         QTest::newRow("empty period") << 200 << QByteArray("[]") << json << false << 0;
         QTest::newRow("null rows") << 200 << QByteArray("null") << json << false << 0;

@@ -1,9 +1,9 @@
 #include "services/azure_blob_service.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QMessageAuthenticationCode>
 #include <QTcpServer>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimeZone>
 #include <memory>

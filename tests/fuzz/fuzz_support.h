@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+// Shared by the fuzz targets: the input as bytes, and a failed invariant as a crash that
+// libFuzzer records.
+
+inline QByteArray fuzzInput(const uint8_t* data, size_t size) {
+    return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// Silences the debug console (every rejected input would log) and gives Qt an application.
+void prepareFuzzing(int* argc, char*** argv);
+
+[[noreturn]] void invariantBroken(const char* what);
+
+#define FUZZ_CHECK(condition)            \
+    do {                                 \
+        if (!(condition)) {              \
+            invariantBroken(#condition); \
+        }                                \
+    } while (false)
