@@ -21,6 +21,7 @@ constexpr char kStoppedProperty[] = "kioskStoppedBy";
 constexpr char kStoppedByDeadline[] = "deadline";
 constexpr char kStoppedBySize[] = "size";
 constexpr char kStoppedByClosing[] = "closing";
+constexpr char kMaxBytesProperty[] = "kioskMaxReplyBytes";
 
 int boundedSeconds(int timeoutSeconds) {
     return std::clamp(timeoutSeconds, kMinRequestTimeoutSeconds, kMaxRequestTimeoutSeconds);
@@ -104,10 +105,6 @@ QString noAnswerInTime(int timeoutSeconds) {
     return QStringLiteral("The server did not answer in time (limit %1 s).").arg(timeoutSeconds);
 }
 
-bool tooLarge(qint64 bytes) {
-    return bytes > kMaxReplyBytes;
-}
-
 // Only a refused connection or an unknown host surely kept the request from the server.
 bool mayHaveReachedServer(const QNetworkReply& reply) {
     return reply.error() != QNetworkReply::ConnectionRefusedError &&
@@ -176,20 +173,21 @@ QUrl endpointUrl(const QUrl& base, const QString& path) {
     return QUrl(joined + path, QUrl::StrictMode);
 }
 
-void limitReply(QNetworkReply* reply, int timeoutSeconds) {
+void limitReply(QNetworkReply* reply, int timeoutSeconds, qint64 maxBytes) {
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     QObject::connect(deadline, &QTimer::timeout, reply,
                      [reply] { stop(reply, kStoppedByDeadline); });
     deadline->start(std::chrono::seconds(boundedSeconds(timeoutSeconds)));
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
-        if (tooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong())) {
+    reply->setProperty(kMaxBytesProperty, maxBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes) {
             stop(reply, kStoppedBySize);
         }
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply](qint64 received, qint64 total) {
-                         if (tooLarge(received) || tooLarge(total)) {
+                     [reply, maxBytes](qint64 received, qint64 total) {
+                         if (received > maxBytes || total > maxBytes) {
                              stop(reply, kStoppedBySize);
                          }
                      });
@@ -201,8 +199,11 @@ std::optional<QString> replyFailure(const QNetworkReply& reply, int timeoutSecon
         return noAnswerInTime(boundedSeconds(timeoutSeconds));
     }
     if (stoppedBy == kStoppedBySize) {
-        return QStringLiteral("The server's answer was too large (over %1 MB).")
-            .arg(kMaxReplyBytes / (1024 * 1024));
+        const qint64 limit = reply.property(kMaxBytesProperty).toLongLong();
+        constexpr qint64 megabyte = 1024 * 1024;
+        const QString size = limit % megabyte == 0 ? QStringLiteral("%1 MB").arg(limit / megabyte)
+                                                   : QStringLiteral("%1 bytes").arg(limit);
+        return QStringLiteral("The server's answer was too large (over %1).").arg(size);
     }
     if (stoppedBy == kStoppedByClosing) {
         return QStringLiteral("The request was cancelled because the kiosk is closing.");

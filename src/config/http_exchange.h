@@ -49,9 +49,9 @@ QIODevice* makeUnrepeatable(QNetworkRequest& request, const QByteArray& body);
 QUrl endpointUrl(const QUrl& base, const QString& path);
 
 // Bounds a running reply: it is aborted once timeoutSeconds have passed since this call,
-// whatever still trickles in, or once its answer passes kMaxReplyBytes. awaitExchange does
-// this itself; a client that reads its replies another way calls it right after sending.
-void limitReply(QNetworkReply* reply, int timeoutSeconds);
+// whatever still trickles in, or once its answer passes maxBytes. awaitExchange does this
+// itself; a client that reads its replies another way calls it right after sending.
+void limitReply(QNetworkReply* reply, int timeoutSeconds, qint64 maxBytes = kMaxReplyBytes);
 
 // Why a finished reply is not a usable answer: stopped by limitReply, or a transport failure
 // (no HTTP status). Nothing when it carries a status and was read in full.
