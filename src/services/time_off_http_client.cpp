@@ -10,6 +10,7 @@ TimeOffHttpClient::TimeOffHttpClient(const DeploymentSettings& settings, const C
 
 TimeOffHttpClient::~TimeOffHttpClient() {
     abortRunningReplies(manager_);
+    abortRunningReplies(unrepeatableManager_);
 }
 
 QCoro::Task<HttpExchange> TimeOffHttpClient::send(QByteArray method, QString path, QUrlQuery query,
@@ -29,8 +30,16 @@ QCoro::Task<HttpExchange> TimeOffHttpClient::send(QByteArray method, QString pat
                          QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
-    QNetworkReply* reply = body ? manager_.sendCustomRequest(request, method, *body)
-                                : manager_.sendCustomRequest(request, method);
+    // A booking or a withdrawal must not be repeated by the stack's resend after a dropped
+    // connection; only bodiless reads may share connections.
+    QNetworkReply* reply = nullptr;
+    if (body) {
+        QIODevice* once = makeUnrepeatable(request, *body);
+        reply = unrepeatableManager_.sendCustomRequest(request, method, once);
+        once->setParent(reply);
+    } else {
+        reply = manager_.sendCustomRequest(request, method);
+    }
     // Only locals after this wait: the client may be gone.
     const HttpExchange exchange =
         co_await awaitExchange(reply, QString::fromLatin1(method), path, timeoutSeconds_);

@@ -49,4 +49,6 @@ class TimeOffHttpClient {
     int timeoutSeconds_;
     const Clock& clock_;
     QNetworkAccessManager manager_;
+    // Calls with a body, each on a connection of its own (makeUnrepeatable).
+    QNetworkAccessManager unrepeatableManager_;
 };

@@ -377,6 +377,25 @@ class TimeOffServiceTest : public QObject {
         QCOMPARE(server_->count("/elsewhere"), 0);
     }
 
+    void aDroppedConnectionNeverRepeatsAChange_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("create") << kAdd << "Exception: Error creating time off request: ";
+        QTest::newRow("update") << kUpdate << "Exception: Error updating time off request: ";
+        QTest::newRow("withdraw") << kStatus << "Exception: Error deleting time off request: ";
+    }
+
+    // The server reads the change and hangs up: the stack must not send it a second time.
+    void aDroppedConnectionNeverRepeatsAChange() {
+        QFETCH(QString, path);
+        QFETCH(QString, prefix);
+        server_->replyClose(path);
+        auto client = makeClient();
+        const QString failure = runCall(path, *client);
+        QVERIFY2(failure.startsWith(prefix), qPrintable(failure));
+        QCOMPARE(server_->count(path), 1);
+    }
+
     void closingTheClientEndsARunningCall() {
         server_->replyNever(kList);
         auto client = makeClient();
