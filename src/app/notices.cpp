@@ -2,8 +2,29 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 
-#include "app/theme.h"
+#include "widgets/common/theme.h"
+
+// The notice's text, styled by the application style sheet, on the notice's own colour.
+class NoticeBar : public QLabel {
+  public:
+    using QLabel::QLabel;
+
+    void setGround(const QColor& ground) {
+        ground_ = ground;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter(this).fillRect(rect(), ground_);
+        QLabel::paintEvent(event);
+    }
+
+  private:
+    QColor ground_;
+};
 
 Notices::Notices(std::chrono::milliseconds displayTime) : displayTime_(displayTime) {
     hideTimer_.setSingleShot(true);
@@ -18,7 +39,7 @@ Notices::~Notices() {
 
 void Notices::attach(QWidget* window) {
     window_ = window;
-    bar_ = new QLabel(window);
+    bar_ = new NoticeBar(window);
     bar_->setObjectName(QStringLiteral("transientNotice"));
     bar_->setWordWrap(true);
     bar_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -34,10 +55,7 @@ void Notices::show(const QString& text, const QColor& background, QFont::Weight 
     if (bar_) {
         bar_->setText(text);
         bar_->setFont(theme::font(theme::lato, 16, weight));
-        bar_->setStyleSheet(
-            QStringLiteral(
-                "QLabel#transientNotice { background: %1; color: white; padding: 14px 24px; }")
-                .arg(background.name()));
+        bar_->setGround(background);
         placeBar();
         bar_->show();
         bar_->raise();

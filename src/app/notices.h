@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <chrono>
 
-class QLabel;
+#include "widgets/common/theme.h"
+
+class NoticeBar;
 class QWidget;
 
 // Transient notices: one bar at the bottom of the window; a new notice replaces the one shown.
@@ -15,8 +17,8 @@ class Notices : public QObject {
     Q_OBJECT
 
   public:
-    static inline const QColor success{0x4C, 0xAF, 0x50};
-    static inline const QColor failure{0xF4, 0x43, 0x36};
+    static inline const QColor& success = theme::successGreen;
+    static inline const QColor& failure = theme::primary;
 
     explicit Notices(std::chrono::milliseconds displayTime);
     ~Notices() override;
@@ -42,7 +44,7 @@ class Notices : public QObject {
 
     std::chrono::milliseconds displayTime_;
     QPointer<QWidget> window_;
-    QPointer<QLabel> bar_;
+    QPointer<NoticeBar> bar_;
     QTimer hideTimer_;
     bool showing_ = false;
     QString text_;

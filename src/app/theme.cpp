@@ -7,19 +7,9 @@
 #include <QStyleFactory>
 
 #include "utils/log_categories.h"
+#include "widgets/common/theme.h"
 
 namespace theme {
-
-QFont font(const QString& family, int size, QFont::Weight weight) {
-    QFont result(family);
-    result.setPixelSize(size);
-    result.setWeight(weight);
-    return result;
-}
-
-QString assetPath(const QString& asset) {
-    return QStringLiteral(":/") + asset;
-}
 
 namespace {
 
@@ -54,15 +44,15 @@ void loadEmbeddedFonts() {
 
 QPalette lightPalette() {
     QPalette palette;
-    palette.setColor(QPalette::Window, QColor(0xFA, 0xFA, 0xFA));
-    palette.setColor(QPalette::WindowText, QColor(0x21, 0x21, 0x21));
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(0xF5, 0xF5, 0xF5));
-    palette.setColor(QPalette::Text, QColor(0x21, 0x21, 0x21));
-    palette.setColor(QPalette::Button, QColor(0xEE, 0xEE, 0xEE));
-    palette.setColor(QPalette::ButtonText, QColor(0x21, 0x21, 0x21));
+    palette.setColor(QPalette::Window, grey50);
+    palette.setColor(QPalette::WindowText, grey900);
+    palette.setColor(QPalette::Base, cardWhite);
+    palette.setColor(QPalette::AlternateBase, grey100);
+    palette.setColor(QPalette::Text, grey900);
+    palette.setColor(QPalette::Button, grey200);
+    palette.setColor(QPalette::ButtonText, grey900);
     palette.setColor(QPalette::Highlight, primary);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::HighlightedText, cardWhite);
     palette.setColor(QPalette::Link, primary);
     return palette;
 }
@@ -75,7 +65,7 @@ void apply(QApplication& app) {
     app.setPalette(lightPalette());
     loadEmbeddedFonts();
     app.setFont(font(lato, 14));
-    app.setStyleSheet(QStringLiteral("QToolTip { color: #212121; background: white; }"));
+    app.setStyleSheet(styleSheet());
 }
 
 }  // namespace theme

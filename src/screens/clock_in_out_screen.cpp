@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "app/kiosk_context.h"
-#include "app/theme.h"
 #include "models/employee_record.h"
 #include "services/azure_blob_service.h"
 #include "services/site_lookup.h"
@@ -22,14 +21,12 @@
 #include "widgets/app_bar_widget.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
 #include "widgets/profile_card_widget.h"
 #include "widgets/work_done_selection_widget.h"
 
 namespace {
-
-const QColor missingCardRed(0x9E, 0x1E, 0x15);
-const QColor missingPhotoAmber(0xC8, 0x78, 0x14);
 
 // The notice after a punch, from the punch outcome and the selfie upload outcome.
 QString punchNotice(bool punched, bool uploaded, const std::optional<QString>& message,
@@ -89,7 +86,6 @@ ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
     : Screen(parent), context_(context) {
     setObjectName(QStringLiteral("clockInOutScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#clockInOutScreen { background: #F6F7FB; }"));
 
     appBar_ = new AppBarWidget;
     body_ = new QStackedWidget;
@@ -109,10 +105,8 @@ ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
     busyLayer_ = new QWidget(body_);
     busyLayer_->setObjectName(QStringLiteral("busyLayer"));
     busyLayer_->setAttribute(Qt::WA_StyledBackground);
-    busyLayer_->setStyleSheet(
-        QStringLiteral("QWidget#busyLayer { background: rgba(0, 0, 0, 127); }"));
     auto* busyLayout = new QVBoxLayout(busyLayer_);
-    busyLayout->addWidget(new ActivityIndicator(Qt::white, 40), 0, Qt::AlignCenter);
+    busyLayout->addWidget(new ActivityIndicator(theme::cardWhite, 40), 0, Qt::AlignCenter);
     busyLayer_->hide();
 
     clockTimer_.setObjectName(QStringLiteral("clockTimer"));
@@ -275,23 +269,23 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
     const QString cardId = user.cardId.value_or(QString());
     if (cardId.isEmpty()) {
         warn(QStringLiteral("Unable to clock in or out because the employee card ID is missing."),
-             missingCardRed);
+             theme::alertDarkRed);
         co_return;
     }
     if (!_capturedImage) {
         warn(QStringLiteral("Please capture your photo before clocking ") +
                  (user.isClockIn ? QStringLiteral("in") : QStringLiteral("out")),
-             missingPhotoAmber);
+             theme::alertAmber);
         co_return;
     }
     if (_punchType.isEmpty()) {
-        warn(QStringLiteral("Error: Please select a shift type!"), missingCardRed);
+        warn(QStringLiteral("Error: Please select a shift type!"), theme::alertDarkRed);
         co_return;
     }
     if (!user.isClockIn && !_isSalariedShiftType() &&
         (_selectedWorkDone.isEmpty() || _selectedWorkDone.size() > 3)) {
         warn(QStringLiteral("Error: Please select between 1 and 3 work done items!"),
-             missingCardRed);
+             theme::alertDarkRed);
         co_return;
     }
     setBusy(true);
@@ -378,7 +372,7 @@ void ClockInOutScreen::buildPanels() {
     noTimeSheetData_ = new QLabel(QStringLiteral("No data available"));
     noTimeSheetData_->setAlignment(Qt::AlignCenter);
     noTimeSheetData_->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
-    noTimeSheetData_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    noTimeSheetData_->setObjectName(QStringLiteral("noTimeSheetData"));
     timeSheetPage_->addWidget(timeSheetTable_);
     timeSheetPage_->addWidget(noTimeSheetData_);
     timeOffPage_ = new QWidget;
@@ -387,13 +381,6 @@ void ClockInOutScreen::buildPanels() {
     _tabController->setObjectName(QStringLiteral("clockTabs"));
     _tabController->setDocumentMode(true);
     _tabController->tabBar()->setExpanding(false);
-    _tabController->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; }"
-        "QTabBar::tab { background: #F6F7FB; color: #757575; font-family: 'Lato'; "
-        "font-size: 14px; font-weight: 600; height: 50px; max-width: 150px; padding: 0 20px; "
-        "border: none; }"
-        "QTabBar::tab:selected { color: #D32F2F; font-size: 16px; font-weight: bold; "
-        "border-bottom: 3px solid #D32F2F; }"));
     rebuildTabs();
     fadeInEachNewTab(_tabController);
 

@@ -13,21 +13,22 @@
 #include <QVBoxLayout>
 
 #include "app/kiosk_context.h"
-#include "app/theme.h"
 #include "models/employee_record.h"
 #include "utils/clock_texts.h"
 #include "utils/json_text.h"
 #include "utils/log_categories.h"
+#include "widgets/app_bar_widget.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/message_box_widget.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/theme.h"
 
 namespace {
 
 const QString noCardText = QStringLiteral("No card detected. Please try again.");
 const QString genericErrorText = QStringLiteral("An error occurred. Please try again.");
 const QString adminSuffix = QStringLiteral(", Please Try Again or Contact Admin.");
-const QColor readyGreen(0x2E, 0x7D, 0x32);
 
 // The first element of "errors" as the user reads it; nothing when there is no usable one.
 std::optional<QString> firstErrorText(const QJsonValue& data) {
@@ -62,7 +63,6 @@ QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
 HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), context_(context) {
     setObjectName(QStringLiteral("homePage"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#homePage { background: #F6F7FB; }"));
 
     auto* card = new ShadowCard(16, {QColor(0, 0, 0, 36), QPointF(0, 4), 12});
     card->setObjectName(QStringLiteral("homeCard"));
@@ -342,71 +342,14 @@ void HomePage::_initializeApp() {
 // --- View ---
 
 QWidget* HomePage::_buildAppBar() {
-    auto* bar = new QWidget;
-    bar->setObjectName(QStringLiteral("homeAppBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#homeAppBar { background: white; }"));
-
-    auto* logo = new QLabel;
-    logo->setObjectName(QStringLiteral("homeLogo"));
-    logo->setFixedSize(200, 125);
-    logo->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(theme::assetPath(QStringLiteral("assets/logo.png")));
-    if (picture.isNull()) {
-        logo->setText(QStringLiteral("Logo"));
-        logo->setStyleSheet(QStringLiteral("background: #E0E0E0; color: #616161;"));
-    } else {
-        logo->setPixmap(
-            picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-
-    timeLabel_ = new QLabel;
-    timeLabel_->setObjectName(QStringLiteral("homeTime"));
-    timeLabel_->setFont(theme::font(theme::openSans, 40));
-    dateLabel_ = new QLabel;
-    dateLabel_->setObjectName(QStringLiteral("homeDate"));
-    dateLabel_->setFont(theme::font(theme::montserrat, 18, QFont::DemiBold));
-    dateLabel_->setStyleSheet(QStringLiteral("color: #5A5A5A;"));
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(0);
-    texts->addStretch();
-    for (QLabel* label : {timeLabel_, dateLabel_}) {
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        texts->addWidget(label);
-    }
-    texts->addStretch();
-
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 0, 24, 0);
-    row->addWidget(logo);
-    row->addStretch();
-    row->addLayout(texts);
-    return bar;
+    appBar_ = new AppBarWidget(AppBarWidget::Look::home);
+    return appBar_;
 }
 
 QWidget* HomePage::_buildErrorMessage() {
-    errorBox_ = new QWidget;
+    errorBox_ = new MessageBoxWidget(MessageBoxWidget::Look::error);
     errorBox_->setObjectName(QStringLiteral("errorBox"));
-    errorBox_->setAttribute(Qt::WA_StyledBackground);
-    errorBox_->setStyleSheet(
-        QStringLiteral("QWidget#errorBox { background: #FDECEA; border: 1px solid #D32F2F; "
-                       "border-radius: 8px; }"));
-    auto* mark = new QLabel;
-    mark->setFixedSize(36, 36);
-    const QPixmap cancel(theme::assetPath(QStringLiteral("assets/cancel.png")));
-    mark->setPixmap(cancel.isNull()
-                        ? icons::error(36, theme::errorRed)
-                        : cancel.scaled(36, 36, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    errorText_ = new QLabel;
-    errorText_->setObjectName(QStringLiteral("errorText"));
-    errorText_->setWordWrap(true);
-    errorText_->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
-    errorText_->setStyleSheet(QStringLiteral("color: #D32F2F; background: transparent;"));
-    auto* row = new QHBoxLayout(errorBox_);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->setSpacing(12);
-    row->addWidget(mark, 0, Qt::AlignVCenter);
-    row->addWidget(errorText_, 1);
+    errorBox_->textLabel()->setObjectName(QStringLiteral("errorText"));
     errorBox_->hide();
     return errorBox_;
 }
@@ -427,8 +370,8 @@ QWidget* HomePage::_buildTapCardImage() {
     image->setAlignment(Qt::AlignCenter);
     const QPixmap picture(theme::assetPath(QStringLiteral("assets/tap_card_img.jpg")));
     if (picture.isNull()) {
-        image->setStyleSheet(QStringLiteral("background: #E0E0E0; border-radius: 12px;"));
-        image->setPixmap(icons::brokenImage(48, QColor(0x75, 0x75, 0x75)));
+        image->setProperty("missing", true);
+        image->setPixmap(icons::brokenImage(48, theme::grey600));
     } else {
         image->setPixmap(roundedCover(picture, size, 12));
     }
@@ -496,26 +439,23 @@ QWidget* HomePage::_buildFocusButton() {
     ready->setContentsMargins(0, 0, 0, 0);
     ready->addStretch();
     auto* check = new QLabel;
-    check->setPixmap(icons::checkMark(24, readyGreen));
+    check->setPixmap(icons::checkMark(24, theme::readyGreen));
     ready->addWidget(check);
     auto* readyText = new QLabel(QStringLiteral("Ready to scan the card"));
     readyText->setFont(theme::font(theme::lato, 16, QFont::Bold));
-    readyText->setStyleSheet(QStringLiteral("color: #2E7D32;"));
+    readyText->setObjectName(QStringLiteral("readyText"));
     ready->addWidget(readyText);
     ready->addStretch();
 
     focusButton_ =
         new QPushButton(QStringLiteral("Please press the button before scanning the card"));
     focusButton_->setObjectName(QStringLiteral("focusButton"));
-    focusButton_->setIcon(icons::refresh(20, Qt::white));
+    focusButton_->setIcon(icons::refresh(20, theme::cardWhite));
     focusButton_->setIconSize(QSize(20, 20));
     focusButton_->setFont(theme::font(theme::lato, 15, QFont::Bold));
     // The button must not keep the focus it would take from the card input.
     focusButton_->setFocusPolicy(Qt::NoFocus);
     focusButton_->setCursor(Qt::PointingHandCursor);
-    focusButton_->setStyleSheet(
-        QStringLiteral("QPushButton#focusButton { background: #D32F2F; color: white; border: none; "
-                       "border-radius: 8px; padding: 12px 16px; }"));
     connect(focusButton_, &QPushButton::clicked, this, &HomePage::_requestFocus);
 
     column->addWidget(focusReady_);
@@ -524,29 +464,17 @@ QWidget* HomePage::_buildFocusButton() {
 }
 
 QWidget* HomePage::_buildCountdownMessage() {
-    countdownBox_ = new QWidget;
+    countdownBox_ = new MessageBoxWidget(MessageBoxWidget::Look::warning);
     countdownBox_->setObjectName(QStringLiteral("countdownNotice"));
-    countdownBox_->setAttribute(Qt::WA_StyledBackground);
-    countdownBox_->setStyleSheet(
-        QStringLiteral("QWidget#countdownNotice { background: #FFE0E0; border: 1px solid #D32F2F; "
-                       "border-radius: 8px; }"));
-    countdownText_ = new QLabel;
-    countdownText_->setObjectName(QStringLiteral("countdownText"));
-    countdownText_->setWordWrap(true);
-    countdownText_->setAlignment(Qt::AlignCenter);
-    countdownText_->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
-    countdownText_->setStyleSheet(QStringLiteral("color: #D32F2F; background: transparent;"));
-    auto* row = new QHBoxLayout(countdownBox_);
-    row->setContentsMargins(12, 10, 12, 10);
-    row->addWidget(countdownText_);
+    countdownBox_->textLabel()->setObjectName(QStringLiteral("countdownText"));
     countdownBox_->hide();
     return countdownBox_;
 }
 
 void HomePage::redraw() {
-    timeLabel_->setText(_currentTime);
-    dateLabel_->setText(_currentDate);
-    errorText_->setText(_errorMessage);
+    appBar_->setTimeText(_currentTime);
+    appBar_->setDateText(_currentDate);
+    errorBox_->setText(_errorMessage);
     errorBox_->setVisible(!_errorMessage.isEmpty());
     loadingLine_->setVisible(_isLoading);
     const bool focused = _textController->hasFocus();
@@ -554,7 +482,7 @@ void HomePage::redraw() {
     focusButton_->setVisible(!focused);
     const bool counting = _remainingSeconds > 1;
     if (counting) {
-        countdownText_->setText(
+        countdownBox_->setText(
             QStringLiteral("Due to inactivity, the application will be closed in %1 seconds")
                 .arg(_remainingSeconds));
     }

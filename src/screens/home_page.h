@@ -13,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 class ActivityIndicator;
+class AppBarWidget;
+class MessageBoxWidget;
 
 // The resting screen: a hidden input collects what the card reader types, the number is checked
 // with the backend and the clock screen opens. Two minutes without a touch bring the kiosk back
@@ -83,14 +85,11 @@ class HomePage : public Screen {
     int _remainingSeconds = 0;
     QTimer clockTimer_;
 
-    QLabel* timeLabel_ = nullptr;
-    QLabel* dateLabel_ = nullptr;
-    QWidget* errorBox_ = nullptr;
-    QLabel* errorText_ = nullptr;
+    AppBarWidget* appBar_ = nullptr;
+    MessageBoxWidget* errorBox_ = nullptr;
     QWidget* loadingLine_ = nullptr;
     QWidget* focusReady_ = nullptr;
     QPushButton* focusButton_ = nullptr;
-    QWidget* countdownBox_ = nullptr;
-    QLabel* countdownText_ = nullptr;
+    MessageBoxWidget* countdownBox_ = nullptr;
     QWidget* registrationLink_ = nullptr;
 };

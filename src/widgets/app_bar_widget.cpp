@@ -5,29 +5,43 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
+#include "widgets/common/theme.h"
 
-AppBarWidget::AppBarWidget(QWidget* parent)
-    : QWidget(parent), time_(new QLabel(this)), date_(new QLabel(this)) {
-    setObjectName(QStringLiteral("appBar"));
-    setFixedHeight(barHeight);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#appBar { background: white; }"));
+namespace {
 
-    // The 200 by 125 logo box is taller than the bar; the picture keeps its shape inside it.
-    auto* logo = new QLabel(this);
+QLabel* logo(QSize box) {
+    auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("appBarLogo"));
-    logo->setFixedSize(200, barHeight);
+    logo->setFixedSize(box);
     logo->setAlignment(Qt::AlignCenter);
     const QPixmap picture(theme::assetPath(QStringLiteral("assets/logo.png")));
-    logo->setPixmap(picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    if (picture.isNull()) {
+        logo->setText(QStringLiteral("Logo"));
+        logo->setProperty("missing", true);
+    } else {
+        // The picture keeps its shape inside the box.
+        logo->setPixmap(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    return logo;
+}
+
+}  // namespace
+
+AppBarWidget::AppBarWidget(Look look, QWidget* parent)
+    : QWidget(parent), time_(new QLabel(this)), date_(new QLabel(this)) {
+    const bool home = look == Look::home;
+    setObjectName(QStringLiteral("appBar"));
+    // The style sheet picks the date's grey by this property.
+    setProperty("look", home ? QStringLiteral("home") : QStringLiteral("standard"));
+    setAttribute(Qt::WA_StyledBackground);
+    if (!home) {
+        setFixedHeight(barHeight);
+    }
 
     time_->setObjectName(QStringLiteral("appBarTime"));
     time_->setFont(theme::font(theme::openSans, 40));
-    time_->setStyleSheet(QStringLiteral("color: black;"));
     date_->setObjectName(QStringLiteral("appBarDate"));
     date_->setFont(theme::font(theme::montserrat, 18, QFont::DemiBold));
-    date_->setStyleSheet(QStringLiteral("color: #616161;"));
     for (QLabel* text : {time_, date_}) {
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // An empty text still takes its line, so the bar never changes shape.
@@ -42,8 +56,8 @@ AppBarWidget::AppBarWidget(QWidget* parent)
     texts->addStretch();
 
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 16, 0);
-    row->addWidget(logo);
+    row->setContentsMargins(home ? 16 : 0, 0, home ? 24 : 16, 0);
+    row->addWidget(logo(QSize(200, home ? 125 : barHeight)));
     row->addStretch();
     row->addLayout(texts);
 }

@@ -3,16 +3,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/theme.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/theme.h"
 
 namespace {
 
 constexpr int sideSpace = 6;
 constexpr int checkSize = 20;
 constexpr int checkGap = 8;
-const QColor selectedGround(0xC5, 0xE1, 0xA5);
-const QColor plainGround(0xEE, 0xEE, 0xEE);
 
 }  // namespace
 
@@ -41,7 +39,7 @@ void CustomPillWidget::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(sideSpace, 0, -sideSpace, 0);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(isSelected_ ? selectedGround : plainGround);
+    painter.setBrush(isSelected_ ? theme::pillGreen : theme::grey200);
     painter.drawRoundedRect(box, 8, 8);
 
     const QFontMetrics metrics(font());
@@ -51,10 +49,10 @@ void CustomPillWidget::paintEvent(QPaintEvent*) {
     if (isSelected_) {
         icons::paintCheckMark(painter,
                               QRectF(x, box.center().y() - checkSize / 2.0, checkSize, checkSize),
-                              Qt::black);
+                              theme::ink);
         x += checkSize + checkGap;
     }
-    painter.setPen(Qt::black);
+    painter.setPen(theme::ink);
     painter.setFont(font());
     painter.drawText(QRectF(x, box.top(), textWidth + 1, box.height()), Qt::AlignVCenter, label_);
 }

@@ -12,21 +12,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/theme.h"
 #include "utils/log_categories.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/theme.h"
 
 namespace {
-
-const QColor circleGround(0xEE, 0xEE, 0xEE);
-const QColor greyText(0x75, 0x75, 0x75);
-const QColor errorIconGrey(0x9E, 0x9E, 0x9E);
-const QColor captureBlue(0x1E, 0x88, 0xE5);
-const QColor capturedGreen(0x38, 0x8E, 0x3C);
-const QColor retakeOrange(0xF5, 0x7C, 0x00);
-const QColor retakeBorder(0xFF, 0xA7, 0x26);
-const QColor retryBlue(0x19, 0x76, 0xD2);
 
 constexpr int controlGap = 8;
 constexpr int spinnerSize = 24;
@@ -90,7 +81,7 @@ class CameraCircle final : public QWidget {
         QPainterPath circle;
         circle.addEllipse(QRectF(rect()));
         painter.setClipPath(circle);
-        painter.fillRect(rect(), circleGround);
+        painter.fillRect(rect(), theme::grey200);
         if (mode_ == Mode::Picture && !picture_.isNull()) {
             painter.drawImage(coverRect(picture_.size(), QRectF(rect())), picture_);
         } else if (mode_ == Mode::Error) {
@@ -120,9 +111,9 @@ class CameraCircle final : public QWidget {
         const qreal textHeight = std::min(needed.height(), textBox.height());
         const qreal top = (side - iconSize - 4 - textHeight) / 2;
         icons::paintCamera(painter, QRectF((side - iconSize) / 2, top, iconSize, iconSize),
-                           errorIconGrey, true);
+                           theme::grey500, true);
         painter.setFont(font);
-        painter.setPen(greyText);
+        painter.setPen(theme::grey600);
         const QRectF placed = textBox.translated(0, top + iconSize + 4);
         painter.setClipRect(placed, Qt::IntersectClip);
         painter.drawText(placed, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, errorText_);
@@ -145,7 +136,6 @@ FaceCaptureWidget::FaceCaptureWidget(CameraFacility& camera, int size, QWidget* 
     auto* startingText = new QLabel(QStringLiteral("Starting camera..."));
     startingText->setObjectName(QStringLiteral("startingCameraText"));
     startingText->setFont(theme::font(theme::lato, 12));
-    startingText->setStyleSheet(QStringLiteral("color: %1;").arg(greyText.name()));
     startingText->setAlignment(Qt::AlignCenter);
 
     // One page per state, in the order of CaptureState.
@@ -172,14 +162,10 @@ QWidget* FaceCaptureWidget::_buildCaptureButton() {
     auto* button = new QPushButton(QStringLiteral("Capture"));
     button->setObjectName(QStringLiteral("captureButton"));
     button->setFont(theme::font(theme::lato, 12, QFont::Bold));
-    button->setIcon(icons::camera(16, Qt::white));
+    button->setIcon(icons::camera(16, theme::cardWhite));
     button->setIconSize(QSize(16, 16));
     button->setFixedHeight(32);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
-                                         " border-radius: 8px; padding: 0 14px; }"
-                                         "QPushButton:pressed { background: %2; }")
-                              .arg(captureBlue.name(), captureBlue.darker(115).name()));
     connect(button, &QPushButton::clicked, this, [this] { _capturePhoto(); });
     return button;
 }
@@ -191,13 +177,12 @@ QWidget* FaceCaptureWidget::_buildCapturedLine() {
     row->setSpacing(6);
 
     auto* check = new QLabel;
-    check->setPixmap(icons::checkCircle(16, capturedGreen));
+    check->setPixmap(icons::checkCircle(16, theme::capturedGreen));
     row->addWidget(check);
 
     auto* text = new QLabel(QStringLiteral("Photo captured"));
     text->setObjectName(QStringLiteral("photoCapturedText"));
     text->setFont(theme::font(theme::lato, 12));
-    text->setStyleSheet(QStringLiteral("color: %1;").arg(capturedGreen.name()));
     row->addWidget(text);
 
     auto* chip = new QPushButton(QStringLiteral("Retake"));
@@ -205,11 +190,6 @@ QWidget* FaceCaptureWidget::_buildCapturedLine() {
     chip->setFont(theme::font(theme::lato, 11));
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFixedHeight(24);
-    chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
-                                       " border: 1px solid %2; border-radius: 11px;"
-                                       " padding: 0 10px; }"
-                                       "QPushButton:pressed { background: #FFF3E0; }")
-                            .arg(retakeOrange.name(), retakeBorder.name()));
     connect(chip, &QPushButton::clicked, this, [this] { _retake(); });
     row->addWidget(chip);
     return line;
@@ -223,9 +203,6 @@ QWidget* FaceCaptureWidget::_buildRetryLink() {
     link->setFont(font);
     link->setCursor(Qt::PointingHandCursor);
     link->setFlat(true);
-    link->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
-                                       " border: none; padding: 2px; }")
-                            .arg(retryBlue.name()));
     connect(link, &QPushButton::clicked, this, &FaceCaptureWidget::_retry);
     return link;
 }

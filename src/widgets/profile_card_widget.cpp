@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
 #include "platform/clock.h"
 #include "utils/clock_texts.h"
 #include "utils/log_categories.h"
@@ -18,14 +17,12 @@
 #include "widgets/common/icons.h"
 #include "widgets/common/progressbar.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 #include "widgets/custom_pill_widget.h"
 #include "widgets/face_capture_widget.h"
 
 namespace {
-
-const QColor cancelRed(0xEF, 0x53, 0x50);
-const QColor punchGreen(0x66, 0xBB, 0x6A);
 
 struct ShiftTypeOption {
     QString label;
@@ -40,10 +37,11 @@ QList<ShiftTypeOption> shiftTypeOptions(bool salaried) {
             {QStringLiteral("Piece Work"), QStringLiteral("Piece Work/Hourly")}};
 }
 
-QLabel* label(const QString& text, const QFont& font, const QString& colour) {
+// Its colour comes from the application style sheet, by the object name.
+QLabel* label(const QString& text, const QFont& font, const QString& objectName) {
     auto* result = new QLabel(text);
+    result->setObjectName(objectName);
     result->setFont(font);
-    result->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
     return result;
 }
 
@@ -65,7 +63,7 @@ class HoursLozenge : public QWidget {
         row->setContentsMargins(14, 8, 14, 8);
         row->setSpacing(8);
         auto* icon = new QLabel;
-        icon->setPixmap(icons::clock(18, QColor(0x19, 0x76, 0xD2)));
+        icon->setPixmap(icons::clock(18, theme::linkBlue));
         row->addWidget(icon);
         row->addWidget(text, 1);
     }
@@ -75,10 +73,10 @@ class HoursLozenge : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QLinearGradient ground(rect().topLeft(), rect().bottomRight());
-        ground.setColorAt(0, QColor(0xE3, 0xF2, 0xFD));
-        ground.setColorAt(1, QColor(0xBB, 0xDE, 0xFB));
+        ground.setColorAt(0, theme::hoursGroundTop);
+        ground.setColorAt(1, theme::hoursGroundBottom);
         painter.setBrush(ground);
-        painter.setPen(QPen(QColor(0x90, 0xCA, 0xF9), 1.5));
+        painter.setPen(QPen(theme::hoursBorder, 1.5));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 20, 20);
     }
 };
@@ -109,26 +107,23 @@ ProfileCardWidget::ProfileCardWidget(CameraFacility& camera, const Clock& clock,
     content->addWidget(camera_, 0, Qt::AlignHCenter);
 
     name_ = label(QString(), theme::font(theme::montserrat, 24, QFont::ExtraBold),
-                  QStringLiteral("black"));
-    name_->setObjectName(QStringLiteral("employeeName"));
+                  QStringLiteral("employeeName"));
     job_ = label(QString(), theme::font(theme::montserrat, 16, QFont::DemiBold),
-                 QStringLiteral("#616161"));
-    job_->setObjectName(QStringLiteral("jobDescription"));
+                 QStringLiteral("jobDescription"));
     for (QLabel* text : {name_, job_}) {
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         content->addWidget(text);
     }
 
-    totalHours_ =
-        label(QString(), theme::font(theme::lato, 14, QFont::DemiBold), QStringLiteral("#0D47A1"));
-    totalHours_->setObjectName(QStringLiteral("totalHours"));
+    totalHours_ = label(QString(), theme::font(theme::lato, 14, QFont::DemiBold),
+                        QStringLiteral("totalHours"));
     totalHours_->setWordWrap(true);
     content->addWidget(new HoursLozenge(totalHours_));
 
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    divider->setObjectName(QStringLiteral("profileDivider"));
     content->addWidget(divider);
 
     // Both faces in one column, one of them hidden: a hidden face takes no room.
@@ -215,7 +210,7 @@ QWidget* ProfileCardWidget::buildClockInFace() {
     column->setSpacing(12);
     column->addWidget(label(QStringLiteral("Select Shift Type:"),
                             theme::font(theme::lato, 14, QFont::DemiBold),
-                            QStringLiteral("rgba(67, 67, 67, 221)")));
+                            QStringLiteral("shiftTypeTitle")));
     pillRow_ = new QWidget;
     auto* pills = new QHBoxLayout(pillRow_);
     pills->setContentsMargins(0, 0, 0, 0);
@@ -231,9 +226,9 @@ QWidget* ProfileCardWidget::buildClockInFace() {
         pills_ << pill;
     }
     column->addWidget(pillRow_);
-    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), cancelRed);
+    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), theme::cancelRed);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    auto* clockInButton = new ButtonWidget(QStringLiteral("Clock-In"), punchGreen);
+    auto* clockInButton = new ButtonWidget(QStringLiteral("Clock-In"), theme::punchGreen);
     clockInButton->setObjectName(QStringLiteral("clockInButton"));
     connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
     connect(clockInButton, &QPushButton::clicked, this, &ProfileCardWidget::clockIn);
@@ -247,16 +242,15 @@ QWidget* ProfileCardWidget::buildClockOutFace() {
     auto* column = new QVBoxLayout(face);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), cancelRed);
+    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), theme::cancelRed);
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    auto* clockOutButton = new ButtonWidget(QStringLiteral("Clock-Out"), punchGreen);
+    auto* clockOutButton = new ButtonWidget(QStringLiteral("Clock-Out"), theme::punchGreen);
     clockOutButton->setObjectName(QStringLiteral("clockOutButton"));
     connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
     connect(clockOutButton, &QPushButton::clicked, this, &ProfileCardWidget::clockOut);
     column->addWidget(buttonRow(cancelButton, clockOutButton));
     clockedInAt_ = label(QString(), theme::font(theme::lato, 14, QFont::DemiBold),
-                         QStringLiteral("rgba(67, 67, 67, 221)"));
-    clockedInAt_->setObjectName(QStringLiteral("clockedInAt"));
+                         QStringLiteral("clockedInAt"));
     clockedInAt_->setAlignment(Qt::AlignCenter);
     column->addWidget(clockedInAt_);
     ring_ = new ProgressRingWidget(150);

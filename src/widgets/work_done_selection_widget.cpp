@@ -8,11 +8,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
 #include "services/site_lookup.h"
 #include "utils/log_categories.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 
 namespace {
@@ -114,12 +114,6 @@ class WorkDonePill : public QAbstractButton {
   private:
     // Drawn once per size and selection: antialiased outlines are dear, and a view holds dozens.
     QPixmap render() const {
-        static const QColor selectedGround(0xC8, 0xE6, 0xC9);
-        static const QColor selectedBorder(0x4C, 0xAF, 0x50);
-        static const QColor selectedInk(0x1B, 0x5E, 0x20);
-        static const QColor plainGround(0xF5, 0xF5, 0xF5);
-        static const QColor plainBorder(0xE0, 0xE0, 0xE0);
-        static const QColor plainInk(0x42, 0x42, 0x42);
         const bool selected = isChecked();
 
         const qreal ratio = devicePixelRatioF();
@@ -128,19 +122,19 @@ class WorkDonePill : public QAbstractButton {
         picture.fill(Qt::transparent);
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(selected ? selectedBorder : plainBorder, 1));
-        painter.setBrush(selected ? selectedGround : plainGround);
+        painter.setPen(QPen(selected ? theme::successGreen : theme::grey300, 1));
+        painter.setBrush(selected ? theme::chosenWorkGround : theme::grey100);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 
         qreal x = paddingX;
         if (selected) {
             icons::paintCheckMark(painter,
                                   QRectF(x, (height() - tickSize) / 2.0, tickSize, tickSize),
-                                  selectedBorder);
+                                  theme::successGreen);
             x += tickSize;
         }
         x += gap;
-        painter.setPen(selected ? selectedInk : plainInk);
+        painter.setPen(selected ? theme::chosenWorkInk : theme::grey800);
         painter.setFont(font());
         painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft,
                          text());
@@ -159,7 +153,6 @@ class WorkDonePill : public QAbstractButton {
 QLabel* blackLabel(const QString& text, int size) {
     auto* label = new QLabel(text);
     label->setFont(theme::font(theme::lato, size, QFont::DemiBold));
-    label->setStyleSheet(QStringLiteral("color: black;"));
     return label;
 }
 
@@ -169,9 +162,7 @@ class Divider : public QWidget {
     Divider() { setFixedHeight(1); }
 
   protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter(this).fillRect(rect(), QColor(0xE0, 0xE0, 0xE0));
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), theme::grey300); }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "fake_location_source.h"
 #include "gallery.h"
 #include "sample_time_sheet.h"
+#include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
 #include "widgets/work_done_selection_widget.h"
 
@@ -12,9 +13,7 @@ namespace {
 
 // The white right-hand panel of the clock screen around a tab's view.
 std::unique_ptr<QWidget> panel(QWidget* view) {
-    auto frame = std::make_unique<QWidget>();
-    frame->setObjectName(QStringLiteral("panel"));
-    frame->setStyleSheet(QStringLiteral("QWidget#panel { background: white; }"));
+    auto frame = Gallery::ground(theme::cardWhite);
     auto* layout = new QVBoxLayout(frame.get());
     layout->setContentsMargins(20, 20, 20, 20);
     layout->addWidget(view);

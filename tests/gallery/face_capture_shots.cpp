@@ -5,6 +5,7 @@
 #include "fake_camera.h"
 #include "gallery.h"
 #include "platform/simulated_camera.h"
+#include "widgets/common/theme.h"
 #include "widgets/face_capture_widget.h"
 
 namespace {
@@ -13,8 +14,7 @@ const QSize shotSize(240, 200);
 
 // The camera view on a white card, as the profile card holds it.
 struct CameraCard {
-    explicit CameraCard(FakeCamera& camera) : page(std::make_unique<QWidget>()) {
-        page->setStyleSheet(QStringLiteral("background: white;"));
+    explicit CameraCard(FakeCamera& camera) : page(Gallery::ground(theme::cardWhite)) {
         auto* column = new QVBoxLayout(page.get());
         column->setContentsMargins(16, 16, 16, 16);
         view = new FaceCaptureWidget(camera, FaceCaptureWidget::defaultSize);

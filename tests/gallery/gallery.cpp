@@ -2,24 +2,73 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPalette>
 #include <QWidget>
 #include <cstdio>
 
-Gallery::Gallery(const QString& outDir) : dir_(outDir) {
+#include "picture_difference.h"
+#include "widgets/common/activity_indicator.h"
+
+Gallery::Gallery(const QString& outDir, std::optional<QString> referenceDir) : dir_(outDir) {
     dir_.mkpath(QStringLiteral("."));
+    if (referenceDir) {
+        references_ = QDir(*referenceDir);
+    }
 }
 
 void Gallery::shot(const QString& name, QWidget& widget, QSize size) {
     widget.resize(size);
     widget.show();
     settle();
+    // A turning arc would make every picture of a busy state a different one.
+    for (ActivityIndicator* spinner : widget.findChildren<ActivityIndicator*>()) {
+        spinner->setAngle(0);
+    }
+    const QImage picture = widget.grab().toImage();
+    shotNames_.append(name);
     const QString path = dir_.filePath(name + QStringLiteral(".png"));
-    if (!widget.grab().save(path)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    if (!picture.save(path)) {
+        failures_.append(name + QStringLiteral(": could not write ") + path);
         return;
     }
     ++count_;
     std::printf("%s\n", qPrintable(path));
+    if (references_) {
+        compare(name, picture);
+    }
+}
+
+void Gallery::compare(const QString& name, const QImage& picture) {
+    const QString referencePath = references_->filePath(name + QStringLiteral(".png"));
+    const QImage reference(referencePath);
+    if (reference.isNull()) {
+        failures_.append(name + QStringLiteral(": no reference picture ") + referencePath);
+        return;
+    }
+    const PictureDifference difference = comparePictures(reference, picture);
+    if (difference.withinTolerance()) {
+        return;
+    }
+    QString failure = name + QStringLiteral(": ") + difference.summary();
+    if (!difference.picture.isNull()) {
+        const QString diffPath = dir_.filePath(name + QStringLiteral(".diff.png"));
+        difference.picture.save(diffPath);
+        failure += QStringLiteral("; difference in ") + diffPath;
+    }
+    failures_.append(failure);
+}
+
+void Gallery::finish() {
+    if (!references_) {
+        return;
+    }
+    const QStringList pictures = references_->entryList({QStringLiteral("*.png")}, QDir::Files);
+    for (const QString& file : pictures) {
+        const QString name = file.chopped(4);
+        if (!shotNames_.contains(name)) {
+            failures_.append(name + QStringLiteral(": a reference picture that no shot renders"));
+        }
+    }
 }
 
 void Gallery::settle(int ms) {
@@ -28,4 +77,13 @@ void Gallery::settle(int ms) {
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     } while (timer.elapsed() < ms);
+}
+
+std::unique_ptr<QWidget> Gallery::ground(const QColor& colour) {
+    auto frame = std::make_unique<QWidget>();
+    frame->setAutoFillBackground(true);
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, colour);
+    frame->setPalette(palette);
+    return frame;
 }

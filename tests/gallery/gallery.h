@@ -3,24 +3,43 @@
 #include <QDir>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
 
+class QColor;
 class QWidget;
 
-// Writes pictures of widgets in chosen states, offscreen, to one folder.
+// Pictures of widgets in chosen states, rendered offscreen into one folder. Given a folder of
+// reviewed reference pictures, each picture is also compared with its reference; a picture
+// that differs is written beside a picture of the difference.
 class Gallery {
   public:
-    explicit Gallery(const QString& outDir);
+    explicit Gallery(const QString& outDir, std::optional<QString> referenceDir = std::nullopt);
 
-    // Shows the widget at the given size, lets pending events and paints run, writes name.png.
+    // Shows the widget at the given size, lets pending events and paints run, writes name.png
+    // and, when comparing, checks it against the reference of the same name.
     void shot(const QString& name, QWidget& widget, QSize size);
 
     // Runs the event loop for a while, so timers and queued calls of the widget take effect.
     static void settle(int ms = 30);
 
+    // A plain widget filled with one colour, for views that draw no ground of their own.
+    static std::unique_ptr<QWidget> ground(const QColor& colour);
+
+    // After the last shot: a reference that no shot matched is a failure too.
+    void finish();
+
     int count() const { return count_; }
+    const QStringList& failures() const { return failures_; }
 
   private:
+    void compare(const QString& name, const QImage& picture);
+
     QDir dir_;
+    std::optional<QDir> references_;
+    QStringList shotNames_;
+    QStringList failures_;
     int count_ = 0;
 };
 

@@ -1,19 +1,17 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/theme.h"
 #include "gallery.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/button_widget.h"
+#include "widgets/common/theme.h"
 #include "widgets/custom_pill_widget.h"
 
 namespace {
 
 // A light page around a view, so its edges and shadow show in the picture.
 std::unique_ptr<QWidget> page(QWidget* view, int margin = 16) {
-    auto frame = std::make_unique<QWidget>();
-    frame->setObjectName(QStringLiteral("galleryPage"));
-    frame->setStyleSheet(QStringLiteral("QWidget#galleryPage { background: #F6F7FB; }"));
+    auto frame = Gallery::ground(theme::screenGround);
     auto* layout = new QVBoxLayout(frame.get());
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(view);
@@ -36,19 +34,15 @@ void addSharedViewShots(Gallery& gallery) {
         gallery.shot(QStringLiteral("shared-app-bar-empty-texts"), *frame, {1024, 120});
     }
     {
-        auto frame = std::make_unique<QWidget>();
-        frame->setObjectName(QStringLiteral("galleryPage"));
-        frame->setStyleSheet(QStringLiteral("QWidget#galleryPage { background: #F6F7FB; }"));
+        auto frame = Gallery::ground(theme::screenGround);
         auto* row = new QHBoxLayout(frame.get());
-        row->addWidget(new ButtonWidget(QStringLiteral("Cancel"), QColor(0x9E, 0x9E, 0x9E)));
-        row->addWidget(new ButtonWidget(QStringLiteral("Clock-In"), QColor(0x4C, 0xAF, 0x50)));
+        row->addWidget(new ButtonWidget(QStringLiteral("Cancel"), theme::grey500));
+        row->addWidget(new ButtonWidget(QStringLiteral("Clock-In"), theme::successGreen));
         row->addWidget(new ButtonWidget(QStringLiteral("Clock-Out"), theme::primary));
         gallery.shot(QStringLiteral("shared-buttons"), *frame, {520, 100});
     }
     {
-        auto frame = std::make_unique<QWidget>();
-        frame->setObjectName(QStringLiteral("galleryPage"));
-        frame->setStyleSheet(QStringLiteral("QWidget#galleryPage { background: white; }"));
+        auto frame = Gallery::ground(theme::cardWhite);
         auto* column = new QVBoxLayout(frame.get());
         column->addWidget(new CustomPillWidget(QStringLiteral("Hourly"), true));
         column->addWidget(new CustomPillWidget(QStringLiteral("Piece Work/Hourly"), false));

@@ -272,8 +272,8 @@ class HomePageTest : public QObject {
         durations.clockRefresh = std::chrono::milliseconds(10);
         start(durations);
         kiosk_->clock().set(now);
-        QTRY_COMPARE(bottomHome()->findChild<QLabel*>("homeTime")->text(), time);
-        QCOMPARE(bottomHome()->findChild<QLabel*>("homeDate")->text(), date);
+        QTRY_COMPARE(bottomHome()->findChild<QLabel*>("appBarTime")->text(), time);
+        QCOMPARE(bottomHome()->findChild<QLabel*>("appBarDate")->text(), date);
     }
 
     void aReadWithTheFocusElsewhereNeedsTheFocusButton() {

@@ -6,10 +6,12 @@ ActivityIndicator::ActivityIndicator(const QColor& color, int diameter, QWidget*
     : QWidget(parent), color_(color) {
     setFixedSize(diameter, diameter);
     frames_.setInterval(16);
-    connect(&frames_, &QTimer::timeout, this, [this] {
-        angle_ = (angle_ + 6) % 360;
-        update();
-    });
+    connect(&frames_, &QTimer::timeout, this, [this] { setAngle(angle_ + 6); });
+}
+
+void ActivityIndicator::setAngle(int degrees) {
+    angle_ = degrees % 360;
+    update();
 }
 
 void ActivityIndicator::paintEvent(QPaintEvent*) {

@@ -11,6 +11,10 @@ class ActivityIndicator : public QWidget {
   public:
     explicit ActivityIndicator(const QColor& color, int diameter = 36, QWidget* parent = nullptr);
 
+    // Where the arc starts, in degrees clockwise from 3 o'clock; the animation turns it on.
+    int angle() const { return angle_; }
+    void setAngle(int degrees);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

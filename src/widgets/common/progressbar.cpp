@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "widgets/common/theme.h"
+
 QGradientStops GradientCircularProgressPainter::shiftGradient() {
-    return {{0.0, QColor(0x4E, 0xBE, 0x32)},
-            {0.5, QColor(0xD3, 0x9E, 0x2C)},
-            {1.0, QColor(0x9E, 0x13, 0x13)}};
+    return {{0.0, theme::ringStart}, {0.5, theme::ringMiddle}, {1.0, theme::ringEnd}};
 }
 
 void GradientCircularProgressPainter::paint(QPainter& painter, const QSizeF& size) const {
@@ -18,7 +18,7 @@ void GradientCircularProgressPainter::paint(QPainter& painter, const QSizeF& siz
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(QColor(0xE0, 0xE0, 0xE0), strokeWidth));
+    painter.setPen(QPen(theme::grey300, strokeWidth));
     painter.drawEllipse(circle);
 
     QLinearGradient colours(circle.topLeft(), circle.bottomRight());
@@ -56,7 +56,7 @@ void ProgressRingWidget::paintEvent(QPaintEvent*) {
     painter.translate(half, half);
     const QSizeF square(width() - painter_.strokeWidth, height() - painter_.strokeWidth);
     painter_.paint(painter, square);
-    painter.setPen(Qt::black);
+    painter.setPen(theme::ink);
     painter.setFont(font());
     painter.drawText(QRectF(QPointF(0, 0), square), Qt::AlignCenter, text_);
 }

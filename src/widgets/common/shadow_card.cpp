@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "widgets/common/theme.h"
+
 namespace {
 
 // One pass of a box blur over the alpha bytes, along rows (step 1) or columns (step width).
@@ -136,7 +138,7 @@ void ShadowCard::paintEvent(QPaintEvent*) {
             const QRect target(columns[column].first, rows[row].first, columns[column].second,
                                rows[row].second);
             if (row == 1 && column == 1) {
-                painter.fillRect(target, Qt::white);
+                painter.fillRect(target, theme::cardWhite);
                 continue;
             }
             const QRectF source(sourceColumns[column].first * ratio, sourceRows[row].first * ratio,
@@ -193,7 +195,7 @@ QPixmap ShadowCard::renderBackground(QSize canvas, qreal ratio) const {
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(theme::cardWhite);
     painter.drawRoundedRect(box, radius_, radius_);
     return result;
 }

@@ -1,7 +1,6 @@
 #include "widgets/common/thin_scroll_area.h"
 
 #include <QScrollArea>
-#include <QScrollBar>
 
 QScrollArea* thinScrollArea() {
     auto* area = new QScrollArea;
@@ -9,11 +8,7 @@ QScrollArea* thinScrollArea() {
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->viewport()->setAutoFillBackground(false);
-    area->verticalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:vertical { width: 8px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #BDBDBD; border-radius: 4px;"
-        " min-height: 32px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    // The application style sheet gives these areas their thin bar.
+    area->setProperty("thinScrollBar", true);
     return area;
 }

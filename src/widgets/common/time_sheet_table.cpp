@@ -12,9 +12,9 @@
 #include <array>
 #include <optional>
 
-#include "app/theme.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 
 namespace {
@@ -40,14 +40,6 @@ constexpr int horizontalMargin = 24;
 constexpr int columnSpacing = 12;
 constexpr int headingHeight = 56;
 constexpr int rowHeight = 48;
-
-const QColor headingColor(0x61, 0x61, 0x61);
-const QColor cellColor(0x42, 0x42, 0x42);
-const QColor hoursColor(0x19, 0x76, 0xD2);
-const QColor locationGround(0xF5, 0xF5, 0xF5);
-const QColor dividerColor(0, 0, 0, 31);
-const QColor emptyIconColor(0xBD, 0xBD, 0xBD);
-const QColor emptyTextColor(0x75, 0x75, 0x75);
 
 std::optional<QDateTime> parseDateTime(const QJsonValue& value) {
     if (!value.isString()) {
@@ -111,7 +103,7 @@ class TimeSheetRowsView : public QWidget {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setFont(headingFont_);
-        painter.setPen(headingColor);
+        painter.setPen(theme::grey700);
         for (size_t c = 0; c < columns.size(); ++c) {
             drawCentred(painter, headings_[c], left_[c], 0, headingHeight);
         }
@@ -191,25 +183,26 @@ class TimeSheetRowsView : public QWidget {
                 boxed(cells.punchType, chipFont_, chipLook, width_[3], chipGround,
                       cells.punchTypeColor),
                 oneLine(cells.workDone, cellFont_, width_[4]),
-                boxed(cells.location, boxFont_, locationLook, width_[5], locationGround, cellColor),
+                boxed(cells.location, boxFont_, locationLook, width_[5], theme::grey100,
+                      theme::grey800),
                 oneLine(cells.device, cellFont_, width_[6]),
             });
         }
     }
 
     void paintRow(QPainter& painter, const LaidOutRow& row, int top) const {
-        painter.setPen(dividerColor);
+        painter.setPen(theme::hairline);
         painter.drawLine(0, top, width(), top);
 
         painter.setFont(cellFont_);
-        painter.setPen(cellColor);
+        painter.setPen(theme::grey800);
         drawCentred(painter, row.startTime, left_[0], top, rowHeight);
         drawCentred(painter, row.endTime, left_[1], top, rowHeight);
         drawCentred(painter, row.workDone, left_[4], top, rowHeight);
         drawCentred(painter, row.device, left_[6], top, rowHeight);
 
         painter.setFont(hoursFont_);
-        painter.setPen(hoursColor);
+        painter.setPen(theme::linkBlue);
         drawCentred(painter, row.hours, left_[2], top, rowHeight);
 
         drawBoxed(painter, row.punchType, left_[3], top);
@@ -261,11 +254,10 @@ TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
     auto* emptyColumn = new QVBoxLayout(emptyPage_);
     emptyColumn->setSpacing(16);
     auto* icon = new QLabel;
-    icon->setPixmap(icons::clock(64, emptyIconColor));
+    icon->setPixmap(icons::clock(64, theme::grey400));
     auto* emptyText = new QLabel(QStringLiteral("No timesheet data found"));
     emptyText->setObjectName(QStringLiteral("timeSheetEmptyText"));
     emptyText->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
-    emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(emptyTextColor.name()));
     emptyColumn->addStretch();
     emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
     emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
@@ -329,15 +321,15 @@ QString TimeSheetTable::calculateHoursWorked(const QJsonValue& startDateTime,
 QColor TimeSheetTable::getPunchTypeColor(const QJsonValue& punchType) {
     const QString type = punchType.toString().toLower();
     if (type == QStringLiteral("in")) {
-        return {0x4C, 0xAF, 0x50};
+        return theme::successGreen;
     }
     if (type == QStringLiteral("out")) {
-        return {0xF4, 0x43, 0x36};
+        return theme::primary;
     }
     if (type == QStringLiteral("break")) {
-        return {0xFF, 0x98, 0x00};
+        return theme::breakOrange;
     }
-    return {0x9E, 0x9E, 0x9E};
+    return theme::grey500;
 }
 
 TimeSheetCells TimeSheetTable::cellsOf(const QJsonObject& row) {

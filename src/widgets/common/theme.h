@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+// The look of the kiosk, named once: every colour and font of the design. Widgets that paint
+// use these names; everything else is styled by the one application style sheet
+// (widgets/common/theme/kiosk.qss), which writes the same names as $name.
+//
+// Greys follow the Material shade numbers (grey50 lightest .. grey900 darkest).
+namespace theme {
+
+// --- Reds ---
+inline const QColor primary{0xF4, 0x43, 0x36};        // primary red: selection, Clock-Out, failures
+inline const QColor errorRed{0xD3, 0x2F, 0x2F};       // error texts and borders, focus button, tabs
+inline const QColor errorGround{0xFD, 0xEC, 0xEA};    // ground of an error box
+inline const QColor warningGround{0xFF, 0xE0, 0xE0};  // ground of the inactivity countdown box
+inline const QColor cancelRed{0xEF, 0x53, 0x50};      // the profile card's Cancel button
+inline const QColor alertDarkRed{0x9E, 0x1E, 0x15};   // notices: missing card, shift type, work
+inline const QColor alertAmber{0xC8, 0x78, 0x14};     // notice: photo missing
+
+// --- Greens ---
+inline const QColor successGreen{0x4C, 0xAF, 0x50};   // success notices, "in" punches, chosen work
+inline const QColor punchGreen{0x66, 0xBB, 0x6A};     // the Clock-In button
+inline const QColor readyGreen{0x2E, 0x7D, 0x32};     // "Ready to scan the card"
+inline const QColor capturedGreen{0x38, 0x8E, 0x3C};  // "Photo captured"
+inline const QColor pillGreen{0xC5, 0xE1, 0xA5};      // ground of a chosen pill
+inline const QColor chosenWorkGround{0xC8, 0xE6, 0xC9};
+inline const QColor chosenWorkInk{0x1B, 0x5E, 0x20};
+
+// --- Blues ---
+inline const QColor linkBlue{0x19, 0x76, 0xD2};     // links, worked hours, the clock icon
+inline const QColor captureBlue{0x1E, 0x88, 0xE5};  // the Capture button
+inline const QColor captureBluePressed = captureBlue.darker(115);
+inline const QColor hoursInk{0x0D, 0x47, 0xA1};  // the total hours text
+inline const QColor hoursGroundTop{0xE3, 0xF2, 0xFD};
+inline const QColor hoursGroundBottom{0xBB, 0xDE, 0xFB};
+inline const QColor hoursBorder{0x90, 0xCA, 0xF9};
+
+// --- Oranges ---
+inline const QColor breakOrange{0xFF, 0x98, 0x00};  // "break" punches
+inline const QColor retakeOrange{0xF5, 0x7C, 0x00};
+inline const QColor retakeBorder{0xFF, 0xA7, 0x26};
+inline const QColor retakePressed{0xFF, 0xF3, 0xE0};
+
+// --- The shift ring's gradient, from the start of a shift to its end ---
+inline const QColor ringStart{0x4E, 0xBE, 0x32};
+inline const QColor ringMiddle{0xD3, 0x9E, 0x2C};
+inline const QColor ringEnd{0x9E, 0x13, 0x13};
+
+// --- Greys, grounds and text ---
+inline const QColor cardWhite{0xFF, 0xFF, 0xFF};     // cards, bars, the text on coloured grounds
+inline const QColor ink{0x00, 0x00, 0x00};           // black text: titles, names, the clock
+inline const QColor screenGround{0xF6, 0xF7, 0xFB};  // light grey-blue ground of every screen
+inline const QColor homeDateGrey{0x5A, 0x5A, 0x5A};  // the date in the home screen's top bar
+inline const QColor labelGrey{67, 67, 67, 221};      // small labels of the profile card
+inline const QColor grey50{0xFA, 0xFA, 0xFA};
+inline const QColor grey100{0xF5, 0xF5, 0xF5};
+inline const QColor grey200{0xEE, 0xEE, 0xEE};
+inline const QColor grey300{0xE0, 0xE0, 0xE0};  // dividers, the ring's track, empty boxes
+inline const QColor grey400{0xBD, 0xBD, 0xBD};
+inline const QColor grey500{0x9E, 0x9E, 0x9E};
+inline const QColor grey600{0x75, 0x75, 0x75};  // secondary texts
+inline const QColor grey700{0x61, 0x61, 0x61};  // the app bar's date, headings
+inline const QColor grey800{0x42, 0x42, 0x42};  // table cells
+inline const QColor grey900{0x21, 0x21, 0x21};  // default text
+inline const QColor hairline{0, 0, 0, 31};      // lines between table rows
+inline const QColor busyVeil{0, 0, 0, 127};     // the half-transparent layer over a busy screen
+
+// --- Fonts: the three families of the design, embedded with the kiosk ---
+inline const QString lato = QStringLiteral("Lato");
+inline const QString montserrat = QStringLiteral("Montserrat");
+inline const QString openSans = QStringLiteral("Open Sans");
+
+// A font whose size is in logical points of the design, used as device-independent pixels.
+QFont font(const QString& family, int size, QFont::Weight weight = QFont::Normal);
+inline QFont latoFont(int size, QFont::Weight weight = QFont::Normal) {
+    return font(lato, size, weight);
+}
+inline QFont montserratFont(int size, QFont::Weight weight = QFont::Normal) {
+    return font(montserrat, size, weight);
+}
+inline QFont openSansFont(int size, QFont::Weight weight = QFont::Normal) {
+    return font(openSans, size, weight);
+}
+
+// The path of one of our pictures ("assets/logo.png" -> ":/assets/logo.png").
+QString assetPath(const QString& asset);
+
+// The application style sheet with every $name replaced by its colour. A name the theme does
+// not know is left as it is and reported once on the debug console.
+QString styleSheet();
+
+}  // namespace theme
