@@ -1,13 +1,26 @@
 #include "gallery.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPalette>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 
 #include "picture_difference.h"
 #include "widgets/common/activity_indicator.h"
+
+namespace {
+
+bool hasRunningAnimation(const QWidget& widget) {
+    const QList<QAbstractAnimation*> animations = widget.findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation* a) {
+        return a->state() == QAbstractAnimation::Running;
+    });
+}
+
+}  // namespace
 
 Gallery::Gallery(const QString& outDir, std::optional<QString> referenceDir) : dir_(outDir) {
     dir_.mkpath(QStringLiteral("."));
@@ -20,6 +33,12 @@ void Gallery::shot(const QString& name, QWidget& widget, QSize size) {
     widget.resize(size);
     widget.show();
     settle();
+    // A slow build (the sanitizers) may still be fading a page in after the scene's wait.
+    QElapsedTimer waited;
+    waited.start();
+    while (hasRunningAnimation(widget) && waited.elapsed() < 3000) {
+        settle(10);
+    }
     // A turning arc would make every picture of a busy state a different one.
     for (ActivityIndicator* spinner : widget.findChildren<ActivityIndicator*>()) {
         spinner->setAngle(0);

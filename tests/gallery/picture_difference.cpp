@@ -20,7 +20,7 @@ QRgb faded(QRgb pixel) {
 
 bool PictureDifference::withinTolerance() const {
     return !sizeDiffers && slight <= qsizetype(slightShare * double(pixels)) &&
-           strong <= qsizetype(strongShare * double(pixels));
+           strong <= std::max(strongFloor, qsizetype(strongShare * double(pixels)));
 }
 
 QString PictureDifference::summary() const {

@@ -5,9 +5,10 @@
 // How far a rendered picture is from its reference. Antialiased edges and glyphs may move by a
 // shade between builds; a missing text, a wrong colour or a moved box changes many pixels a lot.
 struct PictureDifference {
-    static constexpr int slightDelta = 48;         // largest channel change still "slight"
-    static constexpr double slightShare = 0.03;    // at most 3% of the pixels may change slightly
-    static constexpr double strongShare = 0.0002;  // and at most 0.02% by more than that
+    static constexpr int slightDelta = 32;          // largest channel change still "slight"
+    static constexpr double slightShare = 0.03;     // at most 3% of the pixels may change slightly
+    static constexpr double strongShare = 0.00005;  // and 0.005% (at least 16 pixels) by more
+    static constexpr qsizetype strongFloor = 16;
 
     bool sizeDiffers = false;
     qsizetype pixels = 0;
