@@ -8,7 +8,6 @@
 #include "app/screen.h"
 
 class KioskContext;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;

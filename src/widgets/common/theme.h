@@ -75,21 +75,12 @@ inline const QString openSans = QStringLiteral("Open Sans");
 
 // A font whose size is in logical points of the design, used as device-independent pixels.
 QFont font(const QString& family, int size, QFont::Weight weight = QFont::Normal);
-inline QFont latoFont(int size, QFont::Weight weight = QFont::Normal) {
-    return font(lato, size, weight);
-}
-inline QFont montserratFont(int size, QFont::Weight weight = QFont::Normal) {
-    return font(montserrat, size, weight);
-}
-inline QFont openSansFont(int size, QFont::Weight weight = QFont::Normal) {
-    return font(openSans, size, weight);
-}
 
 // The path of one of our pictures ("assets/logo.png" -> ":/assets/logo.png").
 QString assetPath(const QString& asset);
 
 // The application style sheet with every $name replaced by its colour. A name the theme does
-// not know is left as it is and reported once on the debug console.
+// not know is left as it is and reported on the debug console.
 QString styleSheet();
 
 }  // namespace theme
