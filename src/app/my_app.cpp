@@ -21,3 +21,13 @@ MyApp::MyApp(KioskContext& context, QWidget* parent)
 MyApp::~MyApp() {
     context_.navigator().clear();
 }
+
+void MyApp::showOnScreen(bool windowed) {
+    if (windowed) {
+        resize(1280, 800);
+        show();
+    } else {
+        showFullScreen();
+    }
+    activateWindow();
+}
