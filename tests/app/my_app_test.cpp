@@ -6,14 +6,20 @@
 #include "closed_port.h"
 #include "test_kiosk.h"
 
+namespace {
+
+QUrl refusingBackend() {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(portWithNothingListening()));
+}
+
+}  // namespace
+
 class MyAppTest : public QObject {
     Q_OBJECT
 
   private slots:
     void kioskCoversTheWholeScreen() {
-        TestKiosk kiosk(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(portWithNothingListening())),
-            Durations{});
+        TestKiosk kiosk(refusingBackend(), Durations{});
         MyApp& window = kiosk.window();
         window.showOnScreen(false);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -22,9 +28,7 @@ class MyAppTest : public QObject {
     }
 
     void windowedOpensTheDevelopmentWindow() {
-        TestKiosk kiosk(
-            QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(portWithNothingListening())),
-            Durations{});
+        TestKiosk kiosk(refusingBackend(), Durations{});
         MyApp& window = kiosk.window();
         window.showOnScreen(true);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
