@@ -70,9 +70,9 @@ int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOpti
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::requested, &app, &QCoreApplication::quit);
     // The desktop logs off: leave the event loop once the session manager has its answer.
-    QObject::connect(
-        &app, &QGuiApplication::commitDataRequest, &app, [] { QCoreApplication::quit(); },
-        Qt::QueuedConnection);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&app] {
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
 
     const SingleInstanceLock lock(settings.dataDir);
     if (lock.problem()) {
