@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +28,9 @@ void MyApp::showOnScreen(bool windowed) {
         resize(1280, 800);
         show();
     } else {
+        // The geometry too: without a window manager (a bare X session) the full-screen state
+        // alone leaves the window at its preferred size.
+        setGeometry(screen()->geometry());
         showFullScreen();
     }
     activateWindow();
