@@ -131,8 +131,8 @@ class KioskProcessTest : public QObject {
         for (const QString& line : lines) {
             checks << line.section(QStringLiteral(": "), 1, 1);
         }
-        QCOMPARE(checks,
-                 (QStringList{"store", "backend", "selfie upload", "cameras", "site", "device"}));
+        QCOMPARE(checks, (QStringList{"store", "backend", "selfie upload", "cameras", "site",
+                                      "device", "update feed"}));
         QVERIFY2(lines.contains(QStringLiteral("ok: store: opened")), qPrintable(lines.join('\n')));
     }
 
