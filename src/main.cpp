@@ -12,6 +12,7 @@
 #include "platform/patch_launch.h"
 #include "platform/single_instance_lock.h"
 #include "platform/termination_signals.h"
+#include "utils/log_categories.h"
 
 namespace {
 
@@ -81,6 +82,10 @@ int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOpti
     // Holding the lock: a second start must not touch the patches of the running kiosk. The
     // patch, started in place of this program, takes the lock over (same process).
     runNewestInstalledPatch(settings, argv);
+    qCInfo(lcApp).noquote() << QStringLiteral(
+                                   "The kiosk runs as process %1 with the data folder %2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(settings.dataDir);
     theme::apply(app);
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
     KioskContext context(contextParts(std::move(settings), std::move(store)));

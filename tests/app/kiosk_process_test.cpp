@@ -1,5 +1,6 @@
 // The real `kiosk` binary as an installer or the desktop starts and stops it.
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -8,10 +9,13 @@
 
 #include "clock_screen_scene.h"
 #include "closed_port.h"
+#include "config/release.h"
 #include "models/employee_record.h"
 #include "platform/encrypted_file_store.h"
+#include "platform/installed_patches.h"
 #include "platform/single_instance_lock.h"
 #include "test_http_server.h"
+#include "test_patch_feed.h"
 
 namespace {
 
@@ -75,12 +79,17 @@ class KioskRun {
 
     void signal(int number) const { ::kill(static_cast<pid_t>(process.processId()), number); }
 
-    QString errors() { return QString::fromUtf8(process.readAllStandardError()); }
+    // Everything the process wrote to its standard error so far.
+    QString errors() {
+        errors_ += QString::fromUtf8(process.readAllStandardError());
+        return errors_;
+    }
 
     QProcess process;
 
   private:
     QString folder_;
+    QString errors_;
 };
 
 }  // namespace
@@ -192,6 +201,41 @@ class KioskProcessTest : public QObject {
         next.signal(SIGTERM);
         QVERIFY(next.waitForExit(startLimitMs));
         QCOMPARE(next.process.exitCode(), 0);
+    }
+
+    // A patch runs in place of the installed program, in the same process: it keeps the lock
+    // that the installed program took.
+    void aPatchStartedInPlaceKeepsTheLock() {
+        QTemporaryDir folder;
+        KioskRun run(folder);
+        TestPatchFeed feed;
+        const InstalledPatches patches(run.dataDir(), kioskRelease(), feed.keys.publicKey);
+        const QByteArray runsTheKiosk =
+            QByteArray("#!/bin/sh\nexec '") + KIOSK_BINARY + "' \"$@\"\n";
+        TestPatchFeed::install(feed.publish(1, {{"kiosk", runsTheKiosk}}, kioskRelease()),
+                               patches.folderOf(1));
+        QFile::setPermissions(QDir(patches.folderOf(1)).filePath("files/kiosk"),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(run.writeSettings(settingsFor(refusingBackend(), run.dataDir()) +
+                                  "updateFeedUrl=https://feed.example.com/kiosk/\n"
+                                  "updatePublicKey=" +
+                                  feed.keys.publicKey.toBase64() + "\n"));
+
+        run.start({});
+        // The patch says so only once past the lock.
+        QVERIFY2(QTest::qWaitFor(
+                     [&run] {
+                         return run.errors().contains(QLatin1String("The kiosk runs")) ||
+                                run.process.state() == QProcess::NotRunning;
+                     },
+                     startLimitMs),
+                 qPrintable(run.errors()));
+        QCOMPARE(run.process.state(), QProcess::Running);
+        QVERIFY2(run.waitUntilRunning(), qPrintable(run.errors()));
+        QCOMPARE(patches.unconfirmedStarts(1), 1);
+        run.signal(SIGTERM);
+        QVERIFY(run.waitForExit(1000));
+        QCOMPARE(run.process.exitCode(), 0);
     }
 
     void stopsCleanlyWhenAsked_data() {
