@@ -27,7 +27,7 @@ for argument in "$@"; do
 done
 
 scripts/setup.sh
-cmake -S . -B build -G Ninja
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build
 
 demo=$root/.demo
@@ -106,4 +106,4 @@ demo: backend $DEVBACKEND_BASE_URL (log: $DEVBACKEND_LOG)
 demo: blob emulator $AZURITE_BLOB_ENDPOINT, container $AZURITE_CONTAINER
 demo: camera $camera_source; cards and phone numbers to try are listed in docs/devbackend.md
 TEXT
-build/src/kiosk --config "$demo/kiosk.ini"
+build/src/kiosk --config "$demo/kiosk.ini" --windowed

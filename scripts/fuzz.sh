@@ -14,7 +14,7 @@ targets=(fuzz_user_model fuzz_backend_reply fuzz_time_sheet_rows fuzz_store_file
 
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing: run scripts/setup.sh" >&2; exit 2; }
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKIOSK_FUZZ=ON >/dev/null
+    -DKIOSK_FUZZ=ON -DKIOSK_WERROR=ON >/dev/null
 cmake --build "$build" -j "${KIOSK_FUZZ_JOBS:-4}" --target "${targets[@]}"
 
 failed=0

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
@@ -7,11 +6,39 @@
 #include "app/diagnose.h"
 #include "app/kiosk_context.h"
 #include "app/my_app.h"
+#include "app/start_options.h"
 #include "app/theme.h"
 #include "platform/encrypted_file_store.h"
 #include "platform/patch_launch.h"
+#include "platform/single_instance_lock.h"
+#include "platform/termination_signals.h"
+#include "utils/log_categories.h"
 
 namespace {
+
+// Exit codes beside 0 (done) and 1 (a diagnosis check failed).
+constexpr int exitBadStart = 2;
+constexpr int exitAlreadyRunning = 3;
+
+int refuse(int exitCode, const QString& message) {
+    std::fprintf(stderr, "kiosk: %s\n", qPrintable(message));
+    return exitCode;
+}
+
+QStringList argumentsOf(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+KioskContext::Parts contextParts(DeploymentSettings settings,
+                                 std::unique_ptr<KeyValueStore> store) {
+    return {.settings = std::move(settings),
+            .clock = std::make_unique<SystemClock>(),
+            .store = std::move(store)};
+}
 
 QCoro::Task<> diagnoseThenExit(KioskContext* context, std::optional<QString> storeProblem) {
     // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
@@ -26,54 +53,77 @@ QCoro::Task<> diagnoseThenExit(KioskContext* context, std::optional<QString> sto
     QCoreApplication::exit(exitCode);
 }
 
+// No display needed: an installation is checked from a remote shell.
+int diagnose(int argc, char** argv, DeploymentSettings settings) {
+    QCoreApplication app(argc, argv);
+    runNewestInstalledPatch(settings, argv);
+    auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
+    const std::optional<QString> storeProblem = store->problem();
+    KioskContext context(contextParts(std::move(settings), std::move(store)));
+    QTimer::singleShot(0, &app,
+                       [&context, storeProblem] { diagnoseThenExit(&context, storeProblem); });
+    return QCoreApplication::exec();
+}
+
+int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(MyApp::title);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::requested, &app, &QCoreApplication::quit);
+    // The desktop logs off: leave the event loop once the session manager has its answer.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&app] {
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+
+    const SingleInstanceLock lock(settings.dataDir);
+    if (lock.problem()) {
+        return refuse(exitAlreadyRunning, *lock.problem());
+    }
+    // Holding the lock: a second start must not touch the patches of the running kiosk. The
+    // patch, started in place of this program, takes the lock over (same process).
+    runNewestInstalledPatch(settings, argv);
+    qCInfo(lcApp).noquote() << QStringLiteral(
+                                   "The kiosk runs as process %1 with the data folder %2")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(settings.dataDir);
+    theme::apply(app);
+    auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
+    KioskContext context(contextParts(std::move(settings), std::move(store)));
+    if (options.route && !context.navigator().hasRoute(*options.route)) {
+        return refuse(exitBadStart,
+                      QStringLiteral("there is no route named \"%1\"").arg(*options.route));
+    }
+    MyApp window(context);
+    if (options.route) {
+        context.navigator().pushNamed(*options.route);
+    }
+    window.showOnScreen(options.windowed);
+    // Returning destroys the window and the context: screens are disposed, calls in flight
+    // are aborted, and the store has written whole files only.
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("yard-kiosk"));
-    QApplication::setApplicationDisplayName(MyApp::title);
-
-    QCommandLineParser options;
-    options.setApplicationDescription(MyApp::title);
-    options.addHelpOption();
-    const QCommandLineOption config(QStringLiteral("config"),
-                                    QStringLiteral("Read the deployment settings from FILE."),
-                                    QStringLiteral("FILE"));
-    options.addOption(config);
-    const QCommandLineOption diagnose(
-        QStringLiteral("diagnose"),
-        QStringLiteral("Check the settings, the storage, the backend and the devices, then exit."));
-    options.addOption(diagnose);
-    options.process(app);
-
-    const QString configPath =
-        options.isSet(config)
-            ? options.value(config)
-            : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-                  QStringLiteral("/kiosk.ini");
+    QCoreApplication::setApplicationName(QStringLiteral("yard-kiosk"));
+    auto parsed = parseStartOptions(argumentsOf(argc, argv));
+    if (const auto* stop = std::get_if<StartStop>(&parsed)) {
+        if (stop->exitCode == 0) {
+            std::fputs(qPrintable(stop->text), stdout);
+            return 0;
+        }
+        return refuse(stop->exitCode, stop->text);
+    }
+    const auto& options = std::get<StartOptions>(parsed);
     SettingsResult loaded = loadDeploymentSettings(
-        configPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        options.configPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (const auto* error = std::get_if<SettingsError>(&loaded)) {
-        std::fprintf(stderr, "kiosk: %s\n", qPrintable(error->message()));
-        return 2;
+        return refuse(exitBadStart, error->message());
     }
     auto settings = std::get<DeploymentSettings>(std::move(loaded));
-    runNewestInstalledPatch(settings, argv);
-
-    theme::apply(app);
-    auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
-    const std::optional<QString> storeProblem = store->problem();
-    KioskContext context({.settings = std::move(settings),
-                          .clock = std::make_unique<SystemClock>(),
-                          .store = std::move(store)});
-    if (options.isSet(diagnose)) {
-        QTimer::singleShot(0, &app,
-                           [&context, storeProblem] { diagnoseThenExit(&context, storeProblem); });
-        return QApplication::exec();
+    if (options.diagnose) {
+        return diagnose(argc, argv, std::move(settings));
     }
-    MyApp window(context);
-    window.resize(1280, 800);
-    window.show();
-    window.activateWindow();
-    return QApplication::exec();
+    return runKiosk(argc, argv, std::move(settings), options);
 }

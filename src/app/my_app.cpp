@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -20,4 +21,17 @@ MyApp::MyApp(KioskContext& context, QWidget* parent)
 // Screens are disposed while the window and the context still exist.
 MyApp::~MyApp() {
     context_.navigator().clear();
+}
+
+void MyApp::showOnScreen(bool windowed) {
+    if (windowed) {
+        resize(1280, 800);
+        show();
+    } else {
+        // The geometry too: without a window manager (a bare X session) the full-screen state
+        // alone leaves the window at its preferred size.
+        setGeometry(screen()->geometry());
+        showFullScreen();
+    }
+    activateWindow();
 }

@@ -15,6 +15,10 @@ class MyApp : public QWidget {
     explicit MyApp(KioskContext& context, QWidget* parent = nullptr);
     ~MyApp() override;
 
+    // Covers the whole screen, as on the terminal; windowed opens a 1280x800 window instead
+    // (development, the demo).
+    void showOnScreen(bool windowed);
+
   private:
     KioskContext& context_;
     QStackedWidget* stack_;

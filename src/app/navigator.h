@@ -35,6 +35,7 @@ class Navigator : public QObject {
     void pop();
     void popUntilFirst();
 
+    bool hasRoute(const QString& route) const { return routes_.contains(route); }
     int depth() const { return static_cast<int>(stack_.size()); }
     Screen* top() const;
     QStringList routeNames() const;

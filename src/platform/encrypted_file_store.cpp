@@ -13,6 +13,7 @@
 #include <QtConcurrent>
 #include <cstring>
 
+#include "platform/owner_only_folder.h"
 #include "utils/log_categories.h"
 
 #ifdef Q_OS_WIN
@@ -204,13 +205,7 @@ void EncryptedFileStore::load() {
 }
 
 bool EncryptedFileStore::prepareFolder() {
-    const QFileInfo folder(dataDir_);
-    if (folder.isDir()) {
-        return true;
-    }
-    return QDir().mkpath(folder.absolutePath()) &&
-           QDir().mkdir(folder.absoluteFilePath(),
-                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return prepareOwnerOnlyFolder(dataDir_);
 }
 
 EncryptedFileStore::KeyState EncryptedFileStore::loadKey() {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/camera_choice.h"
 #include "utils/log_categories.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/icons.h"
@@ -21,24 +22,6 @@ namespace {
 
 constexpr int controlGap = 8;
 constexpr int spinnerSize = 24;
-
-const QStringList integratedKeywords = {
-    QStringLiteral("integrated"), QStringLiteral("built-in"), QStringLiteral("built in"),
-    QStringLiteral("internal"),   QStringLiteral("facetime"), QStringLiteral("ir camera"),
-};
-
-const QStringList externalKeywords = {
-    QStringLiteral("usb"),      QStringLiteral("uvc"),       QStringLiteral("external"),
-    QStringLiteral("logitech"), QStringLiteral("brio"),      QStringLiteral("c920"),
-    QStringLiteral("c922"),     QStringLiteral("streamcam"), QStringLiteral("cam link"),
-    QStringLiteral("elgato"),   QStringLiteral("avermedia"), QStringLiteral("hd pro webcam"),
-};
-
-bool nameContainsAny(const CameraDescription& camera, const QStringList& keywords) {
-    const QString name = camera.name.toLower();
-    return std::any_of(keywords.cbegin(), keywords.cend(),
-                       [&name](const QString& keyword) { return name.contains(keyword); });
-}
 
 // The part of picture's frame that fills box once the picture is scaled to cover it.
 QRectF coverRect(const QSizeF& picture, const QRectF& box) {
@@ -245,7 +228,7 @@ QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
             co_return;
         }
 
-        const CameraDescription selected = _selectCamera(cameras);
+        const CameraDescription selected = selectCamera(cameras);
         qCDebug(lcCamera).noquote() << "Selected camera: " + selected.name;
         const std::shared_ptr<CameraController> controller = camera_.createController(selected);
         _controller = controller;
@@ -266,45 +249,6 @@ QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
     if (self) {
         _setState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
     }
-}
-
-CameraDescription FaceCaptureWidget::_selectCamera(const QList<CameraDescription>& cameras) {
-    if (auto plugged = _firstCameraWhere(cameras, [](const CameraDescription& camera) {
-            return !_looksLikeIntegratedCamera(camera) && _looksLikeExternalCamera(camera);
-        })) {
-        return *plugged;
-    }
-    if (cameras.size() > 1) {
-        if (auto other = _firstCameraWhere(cameras, [](const CameraDescription& camera) {
-                return !_looksLikeIntegratedCamera(camera);
-            })) {
-            return *other;
-        }
-    }
-    if (auto front = _firstCameraWhere(cameras, [](const CameraDescription& camera) {
-            return camera.lensDirection == CameraLensDirection::Front;
-        })) {
-        return *front;
-    }
-    return cameras.first();
-}
-
-std::optional<CameraDescription> FaceCaptureWidget::_firstCameraWhere(
-    const QList<CameraDescription>& cameras,
-    const std::function<bool(const CameraDescription&)>& test) {
-    const auto found = std::find_if(cameras.cbegin(), cameras.cend(), test);
-    if (found == cameras.cend()) {
-        return std::nullopt;
-    }
-    return *found;
-}
-
-bool FaceCaptureWidget::_looksLikeIntegratedCamera(const CameraDescription& camera) {
-    return nameContainsAny(camera, integratedKeywords);
-}
-
-bool FaceCaptureWidget::_looksLikeExternalCamera(const CameraDescription& camera) {
-    return nameContainsAny(camera, externalKeywords);
 }
 
 QCoro::Task<> FaceCaptureWidget::_capturePhoto() {

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,8 +37,6 @@ class FaceCaptureWidget final : public QWidget {
     void retake();
 
   private:
-    friend class FaceCaptureWidgetTest;
-
     struct ReleaseOptions {
         bool invalidatePendingInit = true;
         bool showInitializing = false;
@@ -53,13 +50,6 @@ class FaceCaptureWidget final : public QWidget {
     void _stopImageStream();
     void _retry();
     void _onApplicationStateChanged(Qt::ApplicationState state);
-
-    static CameraDescription _selectCamera(const QList<CameraDescription>& cameras);
-    static std::optional<CameraDescription> _firstCameraWhere(
-        const QList<CameraDescription>& cameras,
-        const std::function<bool(const CameraDescription&)>& test);
-    static bool _looksLikeIntegratedCamera(const CameraDescription& camera);
-    static bool _looksLikeExternalCamera(const CameraDescription& camera);
 
     void _setState(CaptureState state, const QString& errorMessage = {});
     void _showLiveFrame(const CameraController* source);

@@ -153,6 +153,10 @@ void TestHttpServer::addReplyHeader(const QString& path, const QByteArray& line)
     extraHeaders_[path] += line + "\r\n";
 }
 
+void TestHttpServer::redirectUnder(const QString& prefix, int status, const QUrl& target) {
+    redirects_.insert(prefix, {status, target});
+}
+
 RecordedRequest TestHttpServer::last(const QString& path) const {
     for (auto it = requests_.crbegin(); it != requests_.crend(); ++it) {
         if (it->path == path) {
@@ -181,6 +185,19 @@ bool TestHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         for (auto prefix = prefixReplies_.cbegin(); prefix != prefixReplies_.cend(); ++prefix) {
             if (recorded.path.startsWith(prefix.key())) {
                 scripted = prefix.value();
+            }
+        }
+    }
+    if (!replies_.contains(recorded.path)) {
+        for (auto redirect = redirects_.cbegin(); redirect != redirects_.cend(); ++redirect) {
+            if (recorded.path.startsWith(redirect.key())) {
+                const QUrl sameRequest =
+                    request.url().adjusted(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+                socket->write(rawResponse(
+                    redirect.value().first, {}, {},
+                    "Location: " + redirect.value().second.resolved(sameRequest).toEncoded() +
+                        "\r\n"));
+                return true;
             }
         }
     }

@@ -58,6 +58,9 @@ class TestHttpServer final : public QAbstractHttpServer {
     void replyUnder(const QString& prefix, int status, const QByteArray& body = {});
     // Adds a header line ("Set-Cookie: a=b") to every answer for path.
     void addReplyHeader(const QString& path, const QByteArray& line);
+    // Answers every path under prefix that has no reply of its own with a redirect (status 3xx)
+    // to the same path and query at target.
+    void redirectUnder(const QString& prefix, int status, const QUrl& target);
 
     QList<RecordedRequest> requests() const { return requests_; }
     // The last request for path; an empty RecordedRequest when there was none.
@@ -88,5 +91,6 @@ class TestHttpServer final : public QAbstractHttpServer {
     QHash<QString, ScriptedReply> replies_;
     QHash<QString, ScriptedReply> prefixReplies_;
     QHash<QString, QByteArray> extraHeaders_;
+    QHash<QString, QPair<int, QUrl>> redirects_;  // prefix -> status, target
     QList<RecordedRequest> requests_;
 };

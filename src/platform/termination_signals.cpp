@@ -1,0 +1,96 @@
+#include "platform/termination_signals.h"
+
+#include <QSocketNotifier>
+
+#include "utils/log_categories.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+constexpr std::array caughtSignals = {SIGTERM, SIGINT, SIGHUP};
+
+// Written only by the handler, read only by the event loop.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int number) {
+    const int savedErrno = errno;
+    const auto byte = static_cast<unsigned char>(number);
+    // A full pipe already holds a request; losing this byte loses nothing.
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+bool makePipe() {
+    if (::pipe(signalPipe) != 0) {
+        return false;
+    }
+    for (const int end : signalPipe) {
+        ::fcntl(end, F_SETFD, FD_CLOEXEC);
+        ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+    }
+    return true;
+}
+
+void setHandler(void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : caughtSignals) {
+        ::sigaction(number, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
+    if (signalPipe[0] >= 0 || !makePipe()) {
+        qCWarning(lcApp) << "Stop requests from the system cannot be caught";
+        return;
+    }
+    notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::drain);
+    setHandler(onSignal);
+}
+
+TerminationSignals::~TerminationSignals() {
+    if (!notifier_) {
+        return;
+    }
+    setHandler(SIG_DFL);
+    for (int& end : signalPipe) {
+        ::close(end);
+        end = -1;
+    }
+}
+
+void TerminationSignals::drain() {
+    unsigned char byte = 0;
+    int last = 0;
+    while (::read(signalPipe[0], &byte, 1) == 1) {
+        last = byte;
+    }
+    if (last != 0) {
+        qCInfo(lcApp) << "Stopping on signal" << last;
+        emit requested(last);
+    }
+}
+
+#else
+
+// Windows asks a GUI application to stop through its window (WM_CLOSE, the end of the session),
+// which Qt turns into closing the window and leaving the event loop.
+TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
+
+TerminationSignals::~TerminationSignals() = default;
+
+void TerminationSignals::drain() {}
+
+#endif

@@ -1,0 +1,53 @@
+#include "app/start_options.h"
+
+#include <QTest>
+
+class StartOptionsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readsEveryOption() {
+        const auto parsed = parseStartOptions(
+            {"kiosk", "--config", "/etc/kiosk.ini", "--windowed", "--route", "/clockInOutScreen"});
+        const auto* options = std::get_if<StartOptions>(&parsed);
+        QVERIFY(options);
+        QCOMPARE(options->configPath, QStringLiteral("/etc/kiosk.ini"));
+        QVERIFY(options->windowed);
+        QVERIFY(!options->diagnose);
+        QCOMPARE(options->route, std::optional<QString>(QStringLiteral("/clockInOutScreen")));
+    }
+
+    void withoutOptionsTheKioskFillsTheScreenWithTheDefaultSettings() {
+        const auto parsed = parseStartOptions({"kiosk"});
+        const auto* options = std::get_if<StartOptions>(&parsed);
+        QVERIFY(options);
+        QVERIFY(options->configPath.endsWith(QLatin1String("/kiosk.ini")));
+        QVERIFY(!options->windowed);
+        QVERIFY(!options->route);
+    }
+
+    void stopsBeforeTheStart_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("saying");
+        QTest::newRow("help") << QStringList{"kiosk", "--help"} << 0 << "--route <NAME>";
+        QTest::newRow("unknown option")
+            << QStringList{"kiosk", "--fullscreen"} << 2 << "fullscreen";
+        QTest::newRow("route without a name") << QStringList{"kiosk", "--route"} << 2 << "route";
+        QTest::newRow("stray argument") << QStringList{"kiosk", "kiosk.ini"} << 2 << "kiosk.ini";
+    }
+
+    void stopsBeforeTheStart() {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, saying);
+        const auto parsed = parseStartOptions(arguments);
+        const auto* stop = std::get_if<StartStop>(&parsed);
+        QVERIFY(stop);
+        QCOMPARE(stop->exitCode, exitCode);
+        QVERIFY2(stop->text.contains(saying), qPrintable(stop->text));
+    }
+};
+
+QTEST_APPLESS_MAIN(StartOptionsTest)
+#include "start_options_test.moc"
