@@ -12,10 +12,9 @@
 
 #include "app/kiosk_context.h"
 #include "models/employee_record.h"
-#include "services/azure_blob_service.h"
+#include "services/clock_punch.h"
 #include "services/site_lookup.h"
 #include "utils/clock_texts.h"
-#include "utils/date_time_text.h"
 #include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
@@ -29,26 +28,19 @@
 namespace {
 
 // The notice after a punch, from the punch outcome and the selfie upload outcome.
-QString punchNotice(bool punched, bool uploaded, const std::optional<QString>& message,
-                    const QString& direction) {
-    if (punched) {
-        return uploaded ? QStringLiteral("Clocked %1 successfully!").arg(direction)
-                        : QStringLiteral("Clocked %1 successfully, but selfie upload failed.")
-                              .arg(direction);
+QString punchNotice(const PunchOutcome& outcome, const QString& direction) {
+    if (outcome.punched) {
+        return outcome.selfieStored
+                   ? QStringLiteral("Clocked %1 successfully!").arg(direction)
+                   : QStringLiteral("Clocked %1 successfully, but selfie upload failed.")
+                         .arg(direction);
     }
-    if (message) {
-        return *message;
+    if (outcome.message) {
+        return *outcome.message;
     }
-    return uploaded
+    return outcome.selfieStored
                ? QStringLiteral("Failed to clock %1!").arg(direction)
                : QStringLiteral("Failed to clock %1, and selfie upload failed.").arg(direction);
-}
-
-std::optional<QString> messageText(const QJsonValue& message) {
-    if (message.isUndefined()) {
-        return std::nullopt;
-    }
-    return jsonText(message);
 }
 
 // A tab's page fades in over 300 ms with an ease-in-out curve; the effect goes when it is done,
@@ -153,10 +145,10 @@ QStringList ClockInOutScreen::tabTitles() const {
 // --- Loading ---
 
 QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
-    QPointer<ClockInOutScreen> self(this);
+    const ScreenGuard shown = guard();
     KioskContext& context = context_;
     const EmployeeRecord record = co_await loadEmployeeRecord(context.store());
-    if (!self || !isMounted()) {
+    if (!shown) {
         co_return;
     }
     if (record.status == EmployeeRecord::Status::Missing) {
@@ -171,7 +163,7 @@ QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
     const UserModel user = *record.user;
     if (user.userId) {
         co_await _loadTimeSheetData(*user.userId);
-        if (!self || !isMounted()) {
+        if (!shown) {
             co_return;
         }
     }
@@ -184,9 +176,9 @@ QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
 }
 
 QCoro::Task<> ClockInOutScreen::_loadTimeSheetData(QString userId) {
-    QPointer<ClockInOutScreen> self(this);
+    const ScreenGuard shown = guard();
     const BackendResponse response = co_await context_.backend().fetchTimeSheetByProfileId(userId);
-    if (!self || !isMounted()) {
+    if (!shown) {
         co_return;
     }
     const QJsonObject data = response.data.toObject();
@@ -222,11 +214,10 @@ void ClockInOutScreen::_updateTime() {
 }
 
 QCoro::Task<> ClockInOutScreen::fetchLocationAndDeviceName() {
-    QPointer<ClockInOutScreen> self(this);
     KioskContext& context = context_;
     try {
         getDeviceName(context.device());
-        co_await getCurrentLocation(context.location(), self.data());
+        co_await getCurrentLocation(context.location(), this);
     } catch (const std::exception& failure) {
         qCDebug(lcLocation) << "Early site lookup failed:" << failure.what();
     }
@@ -290,58 +281,37 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
     }
     setBusy(true);
 
-    QPointer<ClockInOutScreen> self(this);
+    const ScreenGuard shown = guard();
     KioskContext& context = context_;
-    const QByteArray photo = *_capturedImage;
-    const QStringList workDone = _selectedWorkDone;
-    const QString punchType = _punchType;
-    QString site;
-    QString device;
+    PunchRequest request{
+        cardId,         user.isClockIn, _selectedWorkDone.join(QStringLiteral(", ")),
+        _punchType,     QString(),      QString(),
+        *_capturedImage};
     try {
-        site = co_await getCurrentLocation(context.location(), self.data());
-        device = getDeviceName(context.device());
+        request.siteLocation = co_await getCurrentLocation(context.location(), this);
+        request.deviceName = getDeviceName(context.device());
     } catch (const std::exception& failure) {
         qCWarning(lcLocation) << "The punch was abandoned: site or device lookup failed:"
                               << failure.what();
-        if (self && self->isMounted()) {
-            self->setBusy(false);
+        if (shown) {
+            setBusy(false);
         }
         co_return;
     }
-    if (!self || !self->isMounted()) {
+    if (!shown) {
         co_return;
     }
 
-    QJsonObject body{
-        {QStringLiteral("cardId"), cardId},
-        {QStringLiteral("isClockIn"), user.isClockIn},
-        {QStringLiteral("workDone"), workDone.join(QStringLiteral(", "))},
-        {QStringLiteral("puchType"), punchType},
-        {QStringLiteral("siteLocation"), site},
-        {QStringLiteral("deviceName"), device},
-        {QStringLiteral("dateTime"), toDateTimeText(context.clock().now())},
-    };
-    const AzureBlobUploadResult upload =
-        co_await context.blobService().uploadClockSelfie(cardId, photo, user.isClockIn);
-    if (upload.success && upload.blobUrl) {
-        body.insert(user.isClockIn ? QStringLiteral("SelfieInUrl") : QStringLiteral("SelfieOutUrl"),
-                    *upload.blobUrl);
-    }
-    const BackendResponse response = co_await context.backend().clockInOutApiCall(body);
-    if (!self || !self->isMounted()) {
+    const PunchOutcome outcome = co_await punchClock(context.backend(), context.blobService(),
+                                                     context.clock(), std::move(request));
+    if (!shown) {
         co_return;
     }
     setBusy(false);
-
-    const QJsonObject data = response.data.toObject();
-    const bool punched =
-        data.value(QLatin1String("status")) == QJsonValue(QStringLiteral("success"));
     const QString direction = user.isClockIn ? QStringLiteral("In") : QStringLiteral("Out");
-    context.notices().show(
-        punchNotice(punched, upload.success, messageText(data.value(QLatin1String("message"))),
-                    direction),
-        punched ? Notices::success : Notices::failure);
-    if (punched) {
+    context.notices().show(punchNotice(outcome, direction),
+                           outcome.punched ? Notices::success : Notices::failure);
+    if (outcome.punched) {
         context.navigator().pushNamed(QStringLiteral("/"));
     }
 }

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -13,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "app/kiosk_context.h"
+#include "models/card_check_result.h"
 #include "models/employee_record.h"
 #include "utils/clock_texts.h"
-#include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/common/activity_indicator.h"
@@ -27,21 +25,6 @@
 namespace {
 
 const QString noCardText = QStringLiteral("No card detected. Please try again.");
-const QString genericErrorText = QStringLiteral("An error occurred. Please try again.");
-const QString adminSuffix = QStringLiteral(", Please Try Again or Contact Admin.");
-
-// The first element of "errors" as the user reads it; nothing when there is no usable one.
-std::optional<QString> firstErrorText(const QJsonValue& data) {
-    const QJsonValue errors = data.toObject().value(QLatin1String("errors"));
-    if (!errors.isArray() || errors.toArray().isEmpty()) {
-        return std::nullopt;
-    }
-    const QJsonValue first = errors.toArray().first();
-    if (first.isString() || first.isDouble() || first.isBool()) {
-        return jsonText(first);
-    }
-    return std::nullopt;
-}
 
 QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
     const QPixmap cover =
@@ -149,29 +132,21 @@ QCoro::Task<> HomePage::checkCard() {
     _setErrorMessage(QString());
     _setLoadingState(true);
 
-    QPointer<HomePage> self(this);
+    const ScreenGuard shown = guard();
     KioskContext& context = context_;
     const QString cardId = *_cardId;
     const BackendResponse response = co_await context.backend().fetchUserInfo(cardId);
-
-    QString error;
-    const QJsonObject data = response.data.toObject();
-    if (response.data.isObject() && data.value(QLatin1String("success")) == QJsonValue(true)) {
-        const bool stored = co_await storeEmployeeRecord(context.store(), data, cardId);
-        if (!self || !self->isMounted()) {
-            co_return;
-        }
-        if (stored) {
+    const CardCheckResult result = readCardCheck(response, homeCardCheckReading());
+    QString error = result.errorText;
+    if (result.found()) {
+        const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, cardId);
+        if (stored && shown) {
             context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
-        } else {
-            error = genericErrorText;
         }
-    } else {
-        if (!self || !self->isMounted()) {
-            co_return;
-        }
-        const std::optional<QString> reason = firstErrorText(response.data);
-        error = reason ? *reason + adminSuffix : genericErrorText;
+        error = stored ? QString() : cardCheckFailedText;
+    }
+    if (!shown) {
+        co_return;
     }
     if (!error.isEmpty()) {
         _setErrorMessage(error);
@@ -194,10 +169,10 @@ void HomePage::_setLoadingState(bool isLoading) {
 }
 
 QCoro::Task<> HomePage::_navigateToRegisterScreen() {
-    QPointer<HomePage> self(this);
+    const ScreenGuard shown = guard();
     co_await context_.navigator().pushNamed(QStringLiteral("/registerScreen"));
-    if (self && self->isMounted()) {
-        self->_requestFocus();
+    if (shown) {
+        _requestFocus();
     }
 }
 
