@@ -78,8 +78,11 @@ QCoro::Task<QString> whySiteIsUnknown(LocationSource* location) {
 QCoro::Task<CheckOutcome> checkSite(LocationSource* location) {
     // The lookup answers "Unknown" once its caller is gone; this object is the caller.
     QObject caller;
-    const QCoro::Task<QString> lookup = getCurrentLocation(location, &caller);
-    const QString site = co_await lookup;
+    const Outcome<QString> found = co_await getCurrentLocation(location, &caller);
+    if (!found) {
+        co_return CheckOutcome{false, found.error()};
+    }
+    const QString site = *found;
     if (site == QLatin1String("Unknown")) {
         const QString reason = co_await whySiteIsUnknown(location);
         co_return CheckOutcome{false, QStringLiteral("Unknown (%1)").arg(reason)};
@@ -93,7 +96,8 @@ QCoro::Task<CheckOutcome> checkSite(LocationSource* location) {
 }
 
 QCoro::Task<CheckOutcome> checkDevice(const DeviceInfo* device) {
-    co_return CheckOutcome{true, getDeviceName(*device)};
+    const Outcome<QString> name = getDeviceName(*device);
+    co_return name ? CheckOutcome{true, *name} : CheckOutcome{false, name.error()};
 }
 
 QByteArray tinyJpeg() {

@@ -75,7 +75,7 @@ QWidget* panel(QWidget* content) {
 }  // namespace
 
 ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
-    : Screen(parent), context_(context) {
+    : Screen(parent), context_(context), siteFix_(context.location()) {
     setObjectName(QStringLiteral("clockInOutScreen"));
     setAttribute(Qt::WA_StyledBackground);
 
@@ -213,14 +213,14 @@ void ClockInOutScreen::_updateTime() {
     clockTimer_.start(context_.durations().clockRefresh);
 }
 
+// Starts the screen's one site fix early, so a permission prompt comes up as the screen opens;
+// the work-done offer and the punch share its answer.
 QCoro::Task<> ClockInOutScreen::fetchLocationAndDeviceName() {
-    KioskContext& context = context_;
-    try {
-        getDeviceName(context.device());
-        co_await getCurrentLocation(context.location(), this);
-    } catch (const std::exception& failure) {
-        qCDebug(lcLocation) << "Early site lookup failed:" << failure.what();
+    const Outcome<QString> device = getDeviceName(context_.device());
+    if (!device) {
+        qCDebug(lcLocation).noquote() << "Early device lookup failed: " + device.error();
     }
+    co_await siteFix_.site();
 }
 
 // --- Changes reported by the parts ---
@@ -283,25 +283,28 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
 
     const ScreenGuard shown = guard();
     KioskContext& context = context_;
-    PunchRequest request{
-        cardId,         user.isClockIn, _selectedWorkDone.join(QStringLiteral(", ")),
-        _punchType,     QString(),      QString(),
-        *_capturedImage};
-    try {
-        request.siteLocation = co_await getCurrentLocation(context.location(), this);
-        request.deviceName = getDeviceName(context.device());
-    } catch (const std::exception& failure) {
-        qCWarning(lcLocation) << "The punch was abandoned: site or device lookup failed:"
-                              << failure.what();
-        if (shown) {
-            setBusy(false);
-        }
-        co_return;
-    }
+    const QString workDone = _selectedWorkDone.join(QStringLiteral(", "));
+    const QString punchType = _punchType;
+    const QByteArray selfie = *_capturedImage;
+    const Outcome<QString> site = co_await siteFix_.site();
     if (!shown) {
         co_return;
     }
-
+    const Outcome<QString> device = getDeviceName(context.device());
+    if (!site || !device) {
+        qCWarning(lcLocation).noquote()
+            << "The punch was abandoned: site or device lookup failed: " +
+                   (site ? device.error() : site.error());
+        setBusy(false);
+        co_return;
+    }
+    PunchRequest request{.cardId = cardId,
+                         .isClockIn = user.isClockIn,
+                         .workDone = workDone,
+                         .punchType = punchType,
+                         .siteLocation = *site,
+                         .deviceName = *device,
+                         .selfie = selfie};
     const PunchOutcome outcome = co_await punchClock(context.backend(), context.blobService(),
                                                      context.clock(), std::move(request));
     if (!shown) {
@@ -328,14 +331,6 @@ void ClockInOutScreen::buildPanels() {
             &ClockInOutScreen::onShiftTypeChanged);
     connect(profileCard_, &ProfileCardWidget::imageCaptured, this,
             &ClockInOutScreen::onImageCaptured);
-
-    workDone_ = new WorkDoneSelectionWidget(context_.location());
-    workDone_->setClockIn(_user->isClockIn);
-    workDone_->setRecordShiftType(_user->shiftType.value_or(QString()));
-    workDone_->setCurrentShiftType(_punchType);
-    workDone_->setSelectedItems(_selectedWorkDone);
-    connect(workDone_, &WorkDoneSelectionWidget::selectionChanged, this,
-            &ClockInOutScreen::onWorkDoneChanged);
 
     timeSheetPage_ = new QStackedWidget;
     timeSheetTable_ = new TimeSheetTable(_timeSheetData);
@@ -365,16 +360,33 @@ void ClockInOutScreen::buildPanels() {
     redrawTimeSheet();
 }
 
+// The work-done view exists only while the layout shows it: the tab widget owns it, and a
+// layout without it deletes it, so nothing of it outlives its tab.
 void ClockInOutScreen::rebuildTabs() {
     _tabController->clear();
     if (_tabCount() == 3) {
+        if (!workDone_) {
+            workDone_ = buildWorkDone();
+        }
         _tabController->addTab(workDone_, QStringLiteral("Work Done"));
     } else {
-        workDone_->hide();
+        delete workDone_;
+        workDone_ = nullptr;
     }
     _tabController->addTab(timeSheetPage_, QStringLiteral("Time Sheet"));
     _tabController->addTab(timeOffPage_, QStringLiteral("Book Time-Off"));
     _tabController->setCurrentIndex(0);
+}
+
+WorkDoneSelectionWidget* ClockInOutScreen::buildWorkDone() {
+    auto* view = new WorkDoneSelectionWidget(&siteFix_);
+    view->setClockIn(_user->isClockIn);
+    view->setRecordShiftType(_user->shiftType.value_or(QString()));
+    view->setCurrentShiftType(_punchType);
+    view->setSelectedItems(_selectedWorkDone);
+    connect(view, &WorkDoneSelectionWidget::selectionChanged, this,
+            &ClockInOutScreen::onWorkDoneChanged);
+    return view;
 }
 
 void ClockInOutScreen::redrawTimeSheet() {

@@ -8,6 +8,7 @@
 
 #include "app/screen.h"
 #include "models/user_model.h"
+#include "services/site_fix.h"
 
 class AppBarWidget;
 class KioskContext;
@@ -54,6 +55,7 @@ class ClockInOutScreen : public Screen {
     void warn(const QString& text, const QColor& background);
     void buildPanels();
     void rebuildTabs();
+    WorkDoneSelectionWidget* buildWorkDone();
     void redrawTimeSheet();
     void setBusy(bool busy);
     void closeScreen();
@@ -74,6 +76,8 @@ class ClockInOutScreen : public Screen {
     bool _isLoading = false;
 
     QTimer clockTimer_{this};
+    // After context_, which it reads; destroyed before the child widgets that wait on it.
+    SiteFix siteFix_;
     AppBarWidget* appBar_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* busyLayer_ = nullptr;
