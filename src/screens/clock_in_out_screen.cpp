@@ -13,6 +13,7 @@
 #include "app/kiosk_context.h"
 #include "models/employee_record.h"
 #include "services/clock_punch.h"
+#include "services/punch_validation.h"
 #include "services/site_lookup.h"
 #include "utils/clock_texts.h"
 #include "utils/json_text.h"
@@ -123,8 +124,7 @@ void ClockInOutScreen::onDispose() {
 }
 
 bool ClockInOutScreen::_isSalariedShiftType() const {
-    const QString type = _punchType.toLower();
-    return type == QLatin1String("salary") || type == QLatin1String("salaried");
+    return isSalariedShiftType(_punchType);
 }
 
 int ClockInOutScreen::_tabCount() const {
@@ -258,25 +258,11 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
     }
     const UserModel user = *_user;
     const QString cardId = user.cardId.value_or(QString());
-    if (cardId.isEmpty()) {
-        warn(QStringLiteral("Unable to clock in or out because the employee card ID is missing."),
-             theme::alertDarkRed);
-        co_return;
-    }
-    if (!_capturedImage) {
-        warn(QStringLiteral("Please capture your photo before clocking ") +
-                 (user.isClockIn ? QStringLiteral("in") : QStringLiteral("out")),
-             theme::alertAmber);
-        co_return;
-    }
-    if (_punchType.isEmpty()) {
-        warn(QStringLiteral("Error: Please select a shift type!"), theme::alertDarkRed);
-        co_return;
-    }
-    if (!user.isClockIn && !_isSalariedShiftType() &&
-        (_selectedWorkDone.isEmpty() || _selectedWorkDone.size() > 3)) {
-        warn(QStringLiteral("Error: Please select between 1 and 3 work done items!"),
-             theme::alertDarkRed);
+    const std::optional<PunchRefusal> refusal = validatePunch(
+        {cardId, _capturedImage.has_value(), user.isClockIn, _punchType, _selectedWorkDone.size()});
+    if (refusal) {
+        warn(refusalText(*refusal, user.isClockIn),
+             *refusal == PunchRefusal::MissingPhoto ? theme::alertAmber : theme::alertDarkRed);
         co_return;
     }
     setBusy(true);
