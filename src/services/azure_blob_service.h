@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "config/settings.h"
+#include "utils/outcome.h"
 
 class Clock;
 class KeyValueStore;
@@ -60,21 +61,19 @@ class AzureBlobService {
     static QString _buildStringToSign(const QString& apiVersion,
                                       const QString& canonicalizedResource, qint64 contentLength,
                                       const QString& dateText);
-    // Throws std::runtime_error when accountKey is not base64.
-    static QString _buildAuthorizationHeader(const QString& accountKey, const QString& accountName,
-                                             const QString& apiVersion,
-                                             const QString& canonicalizedResource,
-                                             qint64 contentLength, const QString& dateText);
+    // A Failure when accountKey is not base64.
+    static Outcome<QString> _buildAuthorizationHeader(
+        const QString& accountKey, const QString& accountName, const QString& apiVersion,
+        const QString& canonicalizedResource, qint64 contentLength, const QString& dateText);
     QString _buildBlobName(const QString& identifier, bool isClockIn) const;
     static QString _encodeBlobName(const QString& blobName);
     QString _httpDate() const;
     QUrl _blobAddress(const AzureBlobConfig& config, const QString& encodedBlobName) const;
     static QString _canonicalizedResource(const QString& accountName, const QUrl& blobAddress);
 
-    QCoro::Task<AzureBlobUploadResult> _upload(QString identifier, QByteArray imageBytes,
-                                               bool isClockIn);
-    QCoro::Task<std::optional<AzureBlobConfig>> _loadConfig();
-    QCoro::Task<> _seedTemporaryConfigIfNeeded();
+    // Nothing when an entry is missing or empty; a Failure when the store could not be seeded.
+    QCoro::Task<Outcome<std::optional<AzureBlobConfig>>> _loadConfig();
+    QCoro::Task<StepOutcome> _seedTemporaryConfigIfNeeded();
     QNetworkAccessManager& _blobHttpClient();
 
     DeploymentSettings settings_;

@@ -106,10 +106,10 @@ class AzureBlobServiceTest : public QObject {
 
     void theSignatureIsTheAccountKeysHmacOfTheStringToSign() {
         // Worked out with openssl, independently of the kiosk's code.
-        const QString header = AzureBlobService::_buildAuthorizationHeader(
+        const Outcome<QString> header = AzureBlobService::_buildAuthorizationHeader(
             kKey, kAccount, kVersion, QStringLiteral("/kioskacct/shiftloom-selfies/") + kBlobName,
             5, kDateText);
-        QCOMPARE(header, "SharedKey kioskacct:YxVbd1+gBf4F1iGiRWyqkvt63mrL1VQl+E8goD8rmPU=");
+        QCOMPARE(*header, "SharedKey kioskacct:YxVbd1+gBf4F1iGiRWyqkvt63mrL1VQl+E8goD8rmPU=");
     }
 
     void theCanonicalizedResourceIsTheAccountAndTheAddressPath_data() {
