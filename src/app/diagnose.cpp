@@ -22,7 +22,7 @@ struct CheckOutcome {
     QString detail;
 };
 
-// One named check. Checks run in the order of the list; each may throw, which fails it.
+// One named check. Checks run in the order of the list; a facility's Failure fails its check.
 struct DiagnoseCheck {
     QString name;
     std::function<QCoro::Task<CheckOutcome>()> run;
@@ -132,7 +132,11 @@ QCoro::Task<CheckOutcome> checkSelfieUpload(AzureBlobService* blobService) {
 }
 
 QCoro::Task<CheckOutcome> checkCameras(CameraFacility* camera) {
-    const QList<CameraDescription> cameras = co_await camera->availableCameras();
+    const Outcome<QList<CameraDescription>> listed = co_await camera->availableCameras();
+    if (!listed) {
+        co_return CheckOutcome{false, listed.error()};
+    }
+    const QList<CameraDescription> cameras = *listed;
     if (cameras.isEmpty()) {
         co_return CheckOutcome{false, QStringLiteral("no camera found on this device")};
     }
@@ -192,14 +196,6 @@ QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
     };
 }
 
-QCoro::Task<CheckOutcome> outcomeOf(DiagnoseCheck check) {
-    try {
-        co_return co_await check.run();
-    } catch (const std::exception& error) {
-        co_return CheckOutcome{false, QString::fromUtf8(error.what())};
-    }
-}
-
 }  // namespace
 
 void printDiagnoseLine(const QString& line) {
@@ -211,7 +207,7 @@ QCoro::Task<int> runDiagnose(DiagnoseInputs inputs) {
     bool allPassed = true;
     for (const DiagnoseCheck& check : kioskChecks(inputs)) {
         // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
-        const QCoro::Task<CheckOutcome> running = outcomeOf(check);
+        const QCoro::Task<CheckOutcome> running = check.run();
         const CheckOutcome outcome = co_await running;
         allPassed = allPassed && outcome.passed;
         inputs.writeLine((outcome.passed ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) +

@@ -229,42 +229,55 @@ QCoro::Task<> FaceCaptureWidget::_initCamera() {
 
 QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
     QPointer<FaceCaptureWidget> self(this);
-    QString failure;
-    try {
-        const QList<CameraDescription> cameras = co_await camera_.availableCameras();
-        if (!self) {
-            co_return;
-        }
-        QStringList names;
-        for (const CameraDescription& camera : cameras) {
-            names.append(camera.name);
-        }
-        qCDebug(lcCamera).noquote() << "Available cameras: " + names.join(QStringLiteral(", "));
-        if (cameras.isEmpty()) {
-            _setState(CaptureState::Error, QStringLiteral("No camera found on this device"));
-            co_return;
-        }
-
-        const CameraDescription selected = _selectCamera(cameras);
-        qCDebug(lcCamera).noquote() << "Selected camera: " + selected.name;
-        const std::shared_ptr<CameraController> controller = camera_.createController(selected);
-        _controller = controller;
-        connect(controller.get(), &CameraController::previewFrameChanged, this,
-                [this, source = controller.get()] { _showLiveFrame(source); });
-        co_await controller->initialize();
-        if (!self || run != _initGeneration) {
-            // Closed or replaced while it opened: this controller is nobody's any more.
-            co_await controller->release();
-            co_return;
-        }
-        _setState(CaptureState::Previewing);
+    const Outcome<QList<CameraDescription>> listed = co_await camera_.availableCameras();
+    if (!listed) {
+        reportInitFailure(self, listed.error());
         co_return;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
     }
+    if (!self) {
+        co_return;
+    }
+    const QList<CameraDescription> cameras = *listed;
+    QStringList names;
+    for (const CameraDescription& camera : cameras) {
+        names.append(camera.name);
+    }
+    qCDebug(lcCamera).noquote() << "Available cameras: " + names.join(QStringLiteral(", "));
+    if (cameras.isEmpty()) {
+        _setState(CaptureState::Error, QStringLiteral("No camera found on this device"));
+        co_return;
+    }
+
+    const CameraDescription selected = _selectCamera(cameras);
+    qCDebug(lcCamera).noquote() << "Selected camera: " + selected.name;
+    const Outcome<std::shared_ptr<CameraController>> created = camera_.createController(selected);
+    if (!created) {
+        reportInitFailure(self, created.error());
+        co_return;
+    }
+    const std::shared_ptr<CameraController> controller = *created;
+    _controller = controller;
+    connect(controller.get(), &CameraController::previewFrameChanged, this,
+            [this, source = controller.get()] { _showLiveFrame(source); });
+    const StepOutcome opened = co_await controller->initialize();
+    if (opened && (!self || run != _initGeneration)) {
+        // Closed or replaced while it opened: this controller is nobody's any more.
+        co_await controller->release();
+        co_return;
+    }
+    if (!opened) {
+        reportInitFailure(self, opened.error());
+        co_return;
+    }
+    _setState(CaptureState::Previewing);
+}
+
+// A failure still shows while the view does, also for an opening that is stale by now.
+void FaceCaptureWidget::reportInitFailure(const QPointer<FaceCaptureWidget>& self,
+                                          const QString& failure) {
     qCDebug(lcCamera).noquote() << "Camera init error: " + failure;
     if (self) {
-        _setState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
+        self->_setState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
     }
 }
 
@@ -314,26 +327,23 @@ QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
     _isCapturing = true;
     QPointer<FaceCaptureWidget> self(this);
     const std::shared_ptr<CameraController> controller = _controller;
-    QString failure;
-    try {
-        _stopImageStream();
-        const QByteArray jpeg = co_await controller->takePicture();
-        if (!self) {
-            co_return;
-        }
-        _capturedBytes = jpeg;
-        _setState(CaptureState::Captured);
-        emit captured(jpeg);
+    _stopImageStream();
+    const Outcome<QByteArray> jpeg = co_await controller->takePicture();
+    if (!jpeg) {
+        qCDebug(lcCamera).noquote() << "Capture error: " + jpeg.error();
         if (self) {
+            _setState(CaptureState::Previewing);
             _isCapturing = false;
         }
         co_return;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
     }
-    qCDebug(lcCamera).noquote() << "Capture error: " + failure;
+    if (!self) {
+        co_return;
+    }
+    _capturedBytes = *jpeg;
+    _setState(CaptureState::Captured);
+    emit captured(*jpeg);
     if (self) {
-        _setState(CaptureState::Previewing);
         _isCapturing = false;
     }
 }
@@ -371,11 +381,9 @@ void FaceCaptureWidget::_stopImageStream() {
     if (!_controller || !_controller->isInitialized() || !_controller->isStreamingImages()) {
         return;
     }
-    try {
-        _controller->stopImageStream();
-    } catch (const std::exception& error) {
-        qCDebug(lcCamera).noquote()
-            << "Error stopping image stream: " + QString::fromUtf8(error.what());
+    const StepOutcome stopped = _controller->stopImageStream();
+    if (!stopped) {
+        qCDebug(lcCamera).noquote() << "Error stopping image stream: " + stopped.error();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -47,6 +48,7 @@ class FaceCaptureWidget final : public QWidget {
 
     QCoro::Task<> _initCamera();
     QCoro::Task<> _openSelectedCamera(int run);
+    static void reportInitFailure(const QPointer<FaceCaptureWidget>& self, const QString& failure);
     QCoro::Task<> _capturePhoto();
     QCoro::Task<> _retake();
     QCoro::Task<> _releaseCamera(ReleaseOptions options);
