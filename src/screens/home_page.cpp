@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -16,6 +15,7 @@
 #include "utils/clock_texts.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
+#include "widgets/card_reader_input.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/message_box_widget.h"
@@ -43,7 +43,8 @@ QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
 
 }  // namespace
 
-HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), context_(context) {
+HomePage::HomePage(KioskContext& context, QWidget* parent)
+    : Screen(parent), context_(context), inactivity_(context.durations().inactivityTick, this) {
     setObjectName(QStringLiteral("homePage"));
     setAttribute(Qt::WA_StyledBackground);
 
@@ -77,19 +78,9 @@ HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), con
     page->addWidget(_buildAppBar());
     page->addLayout(body, 1);
 
-    _debounceTimer.setSingleShot(true);
-    // A coarse timer may fire up to 5% early; the end of typing is 500 ms after the last key.
-    _debounceTimer.setTimerType(Qt::PreciseTimer);
-    _debounceTimer.setInterval(context_.durations().cardDebounce);
-    connect(&_debounceTimer, &QTimer::timeout, this, [this] {
-        if (!isMounted()) {
-            return;
-        }
-        _cardId = pendingCardText_.trimmed();
-        redraw();
-        checkCard();
-        _textController->clear();
-    });
+    connect(&inactivity_, &InactivityCountdown::secondsLeft, this,
+            &HomePage::onInactivitySecondsLeft);
+    connect(&inactivity_, &InactivityCountdown::expired, this, &HomePage::onInactivityExpired);
     clockTimer_.setSingleShot(true);
     connect(&clockTimer_, &QTimer::timeout, this, &HomePage::_updateTime);
 
@@ -102,8 +93,7 @@ HomePage::~HomePage() {
 }
 
 bool HomePage::hasActiveTimers() const {
-    return _debounceTimer.isActive() || clockTimer_.isActive() ||
-           (_inactivityTimer && _inactivityTimer->isActive());
+    return _textController->isTypingPending() || clockTimer_.isActive() || inactivity_.isRunning();
 }
 
 void HomePage::onDispose() {
@@ -112,16 +102,21 @@ void HomePage::onDispose() {
 
 void HomePage::_cleanupResources() {
     qApp->removeEventFilter(this);
-    _debounceTimer.stop();
+    _textController->stop();
     clockTimer_.stop();
-    _inactivityTimer.reset();
+    inactivity_.stop();
 }
 
 // --- Card capture and check ---
 
-void HomePage::_onCardInput(const QString& text) {
-    pendingCardText_ = text;
-    _debounceTimer.start();
+// The input empties itself once this returns; clearing it is no change of its own.
+void HomePage::onTypingEnded(const QString& text) {
+    if (!isMounted()) {
+        return;
+    }
+    _cardId = text.trimmed();
+    redraw();
+    checkCard();
 }
 
 QCoro::Task<> HomePage::checkCard() {
@@ -179,39 +174,28 @@ QCoro::Task<> HomePage::_navigateToRegisterScreen() {
 // --- Inactivity ---
 
 void HomePage::_startInactivityTimer() {
+    // No redraw: the notice goes at the next clock tick.
     _remainingSeconds = 0;
-    // Each run counts its own ticks; a restart throws the old count away with the old timer.
-    _inactivityTimer = std::make_unique<QTimer>(this);
-    _inactivityTimer->setObjectName(QStringLiteral("inactivityTimer"));
-    _inactivityTimer->setInterval(context_.durations().inactivityTick);
-    _inactivityTimer->setProperty("elapsedTicks", 0);
-    connect(_inactivityTimer.get(), &QTimer::timeout, this, &HomePage::_onInactivityTick);
-    _inactivityTimer->start();
+    inactivity_.restart();
 }
 
 void HomePage::_resetInactivityTimer() {
     _startInactivityTimer();
 }
 
-void HomePage::_onInactivityTick() {
-    QTimer* timer = _inactivityTimer.get();
-    const int elapsed = timer->property("elapsedTicks").toInt() + 1;
-    timer->setProperty("elapsedTicks", elapsed);
-    if (elapsed >= inactivityLimitTicks) {
-        timer->stop();
-        if (!isMounted()) {
-            return;
-        }
-        _textController->clear();
-        _cardId.reset();
-        _isLoading = false;
-        context_.navigator().popUntilFirst();
+void HomePage::onInactivitySecondsLeft(int remainingSeconds) {
+    _remainingSeconds = remainingSeconds;
+    redraw();
+}
+
+void HomePage::onInactivityExpired() {
+    if (!isMounted()) {
         return;
     }
-    if (elapsed >= noticeStartTick) {
-        _remainingSeconds = inactivityLimitTicks - elapsed;
-        redraw();
-    }
+    _textController->clear();
+    _cardId.reset();
+    _isLoading = false;
+    context_.navigator().popUntilFirst();
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
@@ -237,7 +221,7 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
 
 void HomePage::_requestFocus() {
     if (isMounted()) {
-        _textController->setFocus(Qt::OtherFocusReason);
+        _textController->requestFocus();
     }
 }
 
@@ -260,6 +244,7 @@ void HomePage::_checkFocus() {
     }
 }
 
+// Also called while the screen is being built (a style change), before the input exists.
 void HomePage::_queueFocusAfterNextFrame() {
     QTimer::singleShot(0, this, [this] {
         if (isMounted() && !_textController->hasFocus()) {
@@ -368,13 +353,8 @@ QWidget* HomePage::_buildLoadingIndicator() {
 }
 
 QWidget* HomePage::_buildHiddenTextField() {
-    _textController = new QLineEdit;
-    _textController->setObjectName(QStringLiteral("cardInput"));
-    _textController->setFixedSize(0, 0);
-    _textController->setFrame(false);
-    // Only the reader's (or a person's) typing counts; clearing by the program does not.
-    connect(_textController, &QLineEdit::textEdited, this, &HomePage::_onCardInput);
-    connect(_textController, &QLineEdit::returnPressed, this, &HomePage::_requestFocus);
+    _textController = new CardReaderInput(context_.durations().cardDebounce);
+    connect(_textController, &CardReaderInput::typingEnded, this, &HomePage::onTypingEnded);
     return _textController;
 }
 
