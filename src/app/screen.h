@@ -24,6 +24,9 @@ class ScreenGuard {
 // A screen on the route stack. The navigator disposes it when it is popped (timers stopped,
 // isMounted() false) and deletes it later; every asynchronous step asks its ScreenGuard after a
 // wait before it touches the screen.
+//
+// Names, here and in every screen: members with a leading underscore carry the design's names;
+// the others are the class's own, with a trailing underscore on data members.
 class Screen : public QWidget {
     Q_OBJECT
 

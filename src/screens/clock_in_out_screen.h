@@ -21,6 +21,9 @@ class WorkDoneSelectionWidget;
 
 // The screen of one punch. It reads the employee stored by the check, shows the profile card
 // and the tabs, and on Clock-In or Clock-Out checks its inputs, uploads the selfie and posts.
+//
+// Names: members with a leading underscore carry the design's names (its state fields and
+// operations); the others are this class's own, with a trailing underscore on data members.
 class ClockInOutScreen : public Screen {
     Q_OBJECT
 

@@ -152,7 +152,7 @@ QCoro::Task<> HomePage::checkCard() {
 void HomePage::_setErrorMessage(const QString& message) {
     _errorMessage = message;
     redraw();
-    _requestFocus();
+    requestCardFocus();
 }
 
 void HomePage::_setLoadingState(bool isLoading) {
@@ -167,7 +167,7 @@ QCoro::Task<> HomePage::_navigateToRegisterScreen() {
     const ScreenGuard shown = guard();
     co_await context_.navigator().pushNamed(QStringLiteral("/registerScreen"));
     if (shown) {
-        _requestFocus();
+        requestCardFocus();
     }
 }
 
@@ -219,7 +219,7 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Focus ---
 
-void HomePage::_requestFocus() {
+void HomePage::requestCardFocus() {
     if (isMounted()) {
         _textController->requestFocus();
     }
@@ -231,7 +231,7 @@ void HomePage::_ensureFocus() {
     }
     context_.navigator().popUntilFirst();
     if (isMounted() && !_textController->hasFocus()) {
-        _requestFocus();
+        requestCardFocus();
         _checkFocus();
     }
 }
@@ -240,15 +240,15 @@ void HomePage::_checkFocus() {
     const bool focused = _textController->hasFocus();
     qCDebug(lcHome) << "Card input has the keyboard focus:" << focused;
     if (!focused) {
-        _requestFocus();
+        requestCardFocus();
     }
 }
 
 // Also called while the screen is being built (a style change), before the input exists.
-void HomePage::_queueFocusAfterNextFrame() {
+void HomePage::queueFocusAfterNextFrame() {
     QTimer::singleShot(0, this, [this] {
         if (isMounted() && !_textController->hasFocus()) {
-            _requestFocus();
+            requestCardFocus();
         }
     });
 }
@@ -256,15 +256,15 @@ void HomePage::_queueFocusAfterNextFrame() {
 void HomePage::afterFirstFrame() {
     _ensureFocus();
     if (isMounted()) {
-        _requestFocus();
+        requestCardFocus();
     }
-    _queueFocusAfterNextFrame();
+    queueFocusAfterNextFrame();
 }
 
 // Coming back from a screen above gives the card input its focus again.
 void HomePage::showEvent(QShowEvent* event) {
     Screen::showEvent(event);
-    _queueFocusAfterNextFrame();
+    queueFocusAfterNextFrame();
 }
 
 void HomePage::changeEvent(QEvent* event) {
@@ -274,7 +274,7 @@ void HomePage::changeEvent(QEvent* event) {
         case QEvent::FontChange:
         case QEvent::LocaleChange:
         case QEvent::StyleChange:
-            _queueFocusAfterNextFrame();
+            queueFocusAfterNextFrame();
             break;
         default:
             break;
@@ -411,7 +411,7 @@ QWidget* HomePage::_buildFocusButton() {
     // The button must not keep the focus it would take from the card input.
     focusButton_->setFocusPolicy(Qt::NoFocus);
     focusButton_->setCursor(Qt::PointingHandCursor);
-    connect(focusButton_, &QPushButton::clicked, this, &HomePage::_requestFocus);
+    connect(focusButton_, &QPushButton::clicked, this, &HomePage::requestCardFocus);
 
     column->addWidget(focusReady_);
     column->addWidget(focusButton_);

@@ -19,7 +19,7 @@ class MessageBoxWidget;
 // to the single bottom home screen.
 //
 // Names: members with a leading underscore carry the design's names (its state fields and
-// operations); those ending in an underscore are this class's own (labels, boxes, timers).
+// operations); the others are this class's own, with a trailing underscore on data members.
 class HomePage : public Screen {
     Q_OBJECT
 
@@ -54,8 +54,8 @@ class HomePage : public Screen {
     void _initializeApp();
     void _ensureFocus();
     void _checkFocus();
-    void _requestFocus();
-    void _queueFocusAfterNextFrame();
+    void requestCardFocus();
+    void queueFocusAfterNextFrame();
     void _cleanupResources();
 
     // The view parts; each builds its piece once, redraw() brings them up to date.

@@ -74,9 +74,9 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
     }
     const AzureBlobConfig config = **loaded;
     const QString blobName = _buildBlobName(identifier, isClockIn);
-    const QUrl address = _blobAddress(config, _encodeBlobName(blobName));
-    const QString dateText = _httpDate();
-    const QString canonicalizedResource = _canonicalizedResource(config.accountName, address);
+    const QUrl address = blobAddress(config, _encodeBlobName(blobName));
+    const QString dateText = httpDate();
+    const QString canonicalizedResource = canonicalResourceOf(config.accountName, address);
     const Outcome<QString> authorization =
         _buildAuthorizationHeader(config.accountKey, config.accountName, config.apiVersion,
                                   canonicalizedResource, imageBytes.size(), dateText);
@@ -109,9 +109,9 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
         answer.body.isEmpty() ? std::nullopt : std::optional<QString>(answer.body)};
 }
 
-QString AzureBlobService::_buildStringToSign(const QString& apiVersion,
-                                             const QString& canonicalizedResource,
-                                             qint64 contentLength, const QString& dateText) {
+QString AzureBlobService::buildStringToSign(const QString& apiVersion,
+                                            const QString& canonicalizedResource,
+                                            qint64 contentLength, const QString& dateText) {
     const QStringList canonicalizedHeaders = {
         QStringLiteral("x-ms-blob-type:BlockBlob"),
         QStringLiteral("x-ms-date:") + dateText,
@@ -146,7 +146,7 @@ Outcome<QString> AzureBlobService::_buildAuthorizationHeader(
         return Failure{QStringLiteral("The storage account key is not valid base64.")};
     }
     const QByteArray signature = QMessageAuthenticationCode::hash(
-        _buildStringToSign(apiVersion, canonicalizedResource, contentLength, dateText).toUtf8(),
+        buildStringToSign(apiVersion, canonicalizedResource, contentLength, dateText).toUtf8(),
         *key, QCryptographicHash::Sha256);
     return QStringLiteral("SharedKey ") + accountName + QLatin1Char(':') +
            QString::fromLatin1(signature.toBase64());
@@ -169,14 +169,14 @@ QString AzureBlobService::_encodeBlobName(const QString& blobName) {
     return segments.join(QLatin1Char('/'));
 }
 
-QString AzureBlobService::_httpDate() const {
+QString AzureBlobService::httpDate() const {
     return QLocale::c().toString(clock_.now().toUTC(),
                                  QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
            QStringLiteral(" GMT");
 }
 
-QUrl AzureBlobService::_blobAddress(const AzureBlobConfig& config,
-                                    const QString& encodedBlobName) const {
+QUrl AzureBlobService::blobAddress(const AzureBlobConfig& config,
+                                   const QString& encodedBlobName) const {
     QString endpoint = settings_.blobStorageEndpoint.isEmpty()
                            ? QStringLiteral("https://") + config.accountName +
                                  QStringLiteral(".blob.core.windows.net")
@@ -190,8 +190,7 @@ QUrl AzureBlobService::_blobAddress(const AzureBlobConfig& config,
 
 // The account, then the path of the address: for an emulator's path-style address that path
 // starts with the account again, as the emulator expects.
-QString AzureBlobService::_canonicalizedResource(const QString& accountName,
-                                                 const QUrl& blobAddress) {
+QString AzureBlobService::canonicalResourceOf(const QString& accountName, const QUrl& blobAddress) {
     return QLatin1Char('/') + accountName + blobAddress.path(QUrl::FullyEncoded);
 }
 

@@ -29,6 +29,9 @@ struct AzureBlobUploadResult {
 // Puts selfies into an Azure Blob Storage container with one Shared Key signed Put Blob request.
 // The account settings live in the encrypted store, seeded once from the deployment settings.
 // Uploads never throw: every outcome is an AzureBlobUploadResult.
+//
+// Names: members with a leading underscore carry the design's names; the others are this class's
+// own, with a trailing underscore on data members.
 class AzureBlobService {
   public:
     static inline const QString accountNameKey = QStringLiteral("azure_blob_account_name");
@@ -58,18 +61,18 @@ class AzureBlobService {
         QString apiVersion;
     };
 
-    static QString _buildStringToSign(const QString& apiVersion,
-                                      const QString& canonicalizedResource, qint64 contentLength,
-                                      const QString& dateText);
+    static QString buildStringToSign(const QString& apiVersion,
+                                     const QString& canonicalizedResource, qint64 contentLength,
+                                     const QString& dateText);
     // A Failure when accountKey is not base64.
     static Outcome<QString> _buildAuthorizationHeader(
         const QString& accountKey, const QString& accountName, const QString& apiVersion,
         const QString& canonicalizedResource, qint64 contentLength, const QString& dateText);
     QString _buildBlobName(const QString& identifier, bool isClockIn) const;
     static QString _encodeBlobName(const QString& blobName);
-    QString _httpDate() const;
-    QUrl _blobAddress(const AzureBlobConfig& config, const QString& encodedBlobName) const;
-    static QString _canonicalizedResource(const QString& accountName, const QUrl& blobAddress);
+    QString httpDate() const;
+    QUrl blobAddress(const AzureBlobConfig& config, const QString& encodedBlobName) const;
+    static QString canonicalResourceOf(const QString& accountName, const QUrl& blobAddress);
 
     // Nothing when an entry is missing or empty; a Failure when the store could not be seeded.
     QCoro::Task<Outcome<std::optional<AzureBlobConfig>>> _loadConfig();

@@ -141,14 +141,14 @@ FaceCaptureWidget::FaceCaptureWidget(CameraFacility& camera, int size, QWidget* 
     // One page per state, in the order of CaptureState.
     controls_ = new QStackedWidget;
     controls_->addWidget(startingText);
-    controls_->addWidget(centred(_buildCaptureButton()));
-    controls_->addWidget(centred(_buildCapturedLine()));
-    controls_->addWidget(centred(_buildRetryLink()));
+    controls_->addWidget(centred(buildCaptureButton()));
+    controls_->addWidget(centred(buildCapturedLine()));
+    controls_->addWidget(centred(buildRetryLink()));
     column->addWidget(controls_, 0, Qt::AlignHCenter);
     redraw();
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            &FaceCaptureWidget::_onApplicationStateChanged);
+            &FaceCaptureWidget::onApplicationStateChanged);
     _initCamera();
 }
 
@@ -158,7 +158,7 @@ FaceCaptureWidget::~FaceCaptureWidget() {
     _releaseCamera({});
 }
 
-QWidget* FaceCaptureWidget::_buildCaptureButton() {
+QWidget* FaceCaptureWidget::buildCaptureButton() {
     auto* button = new QPushButton(QStringLiteral("Capture"));
     button->setObjectName(QStringLiteral("captureButton"));
     button->setFont(theme::font(theme::lato, 12, QFont::Bold));
@@ -170,7 +170,7 @@ QWidget* FaceCaptureWidget::_buildCaptureButton() {
     return button;
 }
 
-QWidget* FaceCaptureWidget::_buildCapturedLine() {
+QWidget* FaceCaptureWidget::buildCapturedLine() {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
@@ -195,7 +195,7 @@ QWidget* FaceCaptureWidget::_buildCapturedLine() {
     return line;
 }
 
-QWidget* FaceCaptureWidget::_buildRetryLink() {
+QWidget* FaceCaptureWidget::buildRetryLink() {
     auto* link = new QPushButton(QStringLiteral("Tap to retry"));
     link->setObjectName(QStringLiteral("retryLink"));
     QFont font = theme::font(theme::lato, 12);
@@ -203,7 +203,7 @@ QWidget* FaceCaptureWidget::_buildRetryLink() {
     link->setFont(font);
     link->setCursor(Qt::PointingHandCursor);
     link->setFlat(true);
-    connect(link, &QPushButton::clicked, this, &FaceCaptureWidget::_retry);
+    connect(link, &QPushButton::clicked, this, &FaceCaptureWidget::retryCamera);
     return link;
 }
 
@@ -213,21 +213,21 @@ QCoro::Task<> FaceCaptureWidget::_initCamera() {
     }
     const int run = ++_initGeneration;
     _isInitializing = true;
-    _setState(CaptureState::Initializing);
+    setCaptureState(CaptureState::Initializing);
 
     QPointer<FaceCaptureWidget> self(this);
     co_await _releaseCamera({.invalidatePendingInit = false, .showInitializing = false});
     if (!self) {
         co_return;
     }
-    co_await _openSelectedCamera(run);
+    co_await openSelectedCamera(run);
     // A newer opening owns the flag once this one is stale.
     if (self && run == _initGeneration) {
         _isInitializing = false;
     }
 }
 
-QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
+QCoro::Task<> FaceCaptureWidget::openSelectedCamera(int run) {
     QPointer<FaceCaptureWidget> self(this);
     const Outcome<QList<CameraDescription>> listed = co_await camera_.availableCameras();
     if (!listed) {
@@ -244,7 +244,7 @@ QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
     }
     qCDebug(lcCamera).noquote() << "Available cameras: " + names.join(QStringLiteral(", "));
     if (cameras.isEmpty()) {
-        _setState(CaptureState::Error, QStringLiteral("No camera found on this device"));
+        setCaptureState(CaptureState::Error, QStringLiteral("No camera found on this device"));
         co_return;
     }
 
@@ -258,7 +258,7 @@ QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
     const std::shared_ptr<CameraController> controller = *created;
     _controller = controller;
     connect(controller.get(), &CameraController::previewFrameChanged, this,
-            [this, source = controller.get()] { _showLiveFrame(source); });
+            [this, source = controller.get()] { showLiveFrame(source); });
     const StepOutcome opened = co_await controller->initialize();
     if (opened && (!self || run != _initGeneration)) {
         // Closed or replaced while it opened: this controller is nobody's any more.
@@ -269,7 +269,7 @@ QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
         reportInitFailure(self, opened.error());
         co_return;
     }
-    _setState(CaptureState::Previewing);
+    setCaptureState(CaptureState::Previewing);
 }
 
 // A failure still shows while the view does, also for an opening that is stale by now.
@@ -277,7 +277,7 @@ void FaceCaptureWidget::reportInitFailure(const QPointer<FaceCaptureWidget>& sel
                                           const QString& failure) {
     qCDebug(lcCamera).noquote() << "Camera init error: " + failure;
     if (self) {
-        self->_setState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
+        self->setCaptureState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
     }
 }
 
@@ -332,7 +332,7 @@ QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
     if (!jpeg) {
         qCDebug(lcCamera).noquote() << "Capture error: " + jpeg.error();
         if (self) {
-            _setState(CaptureState::Previewing);
+            setCaptureState(CaptureState::Previewing);
             _isCapturing = false;
         }
         co_return;
@@ -341,7 +341,7 @@ QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
         co_return;
     }
     _capturedBytes = *jpeg;
-    _setState(CaptureState::Captured);
+    setCaptureState(CaptureState::Captured);
     emit captured(*jpeg);
     if (self) {
         _isCapturing = false;
@@ -350,7 +350,7 @@ QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
 
 QCoro::Task<> FaceCaptureWidget::_retake() {
     _capturedBytes.reset();
-    _setState(CaptureState::Previewing);
+    setCaptureState(CaptureState::Previewing);
     QPointer<FaceCaptureWidget> self(this);
     emit retake();
     if (!self || (_controller && _controller->isInitialized())) {
@@ -368,7 +368,7 @@ QCoro::Task<> FaceCaptureWidget::_releaseCamera(ReleaseOptions options) {
     const std::shared_ptr<CameraController> controller = std::exchange(_controller, nullptr);
     _isCapturing = false;
     if (options.showInitializing) {
-        _setState(CaptureState::Initializing);
+        setCaptureState(CaptureState::Initializing);
     }
     if (controller) {
         controller->disconnect(this);
@@ -387,12 +387,12 @@ void FaceCaptureWidget::_stopImageStream() {
     }
 }
 
-void FaceCaptureWidget::_retry() {
-    _setState(CaptureState::Initializing);
+void FaceCaptureWidget::retryCamera() {
+    setCaptureState(CaptureState::Initializing);
     _initCamera();
 }
 
-void FaceCaptureWidget::_onApplicationStateChanged(Qt::ApplicationState state) {
+void FaceCaptureWidget::onApplicationStateChanged(Qt::ApplicationState state) {
     switch (state) {
         case Qt::ApplicationActive:
             if (_captureState != CaptureState::Captured &&
@@ -411,13 +411,13 @@ void FaceCaptureWidget::_onApplicationStateChanged(Qt::ApplicationState state) {
     }
 }
 
-void FaceCaptureWidget::_setState(CaptureState state, const QString& errorMessage) {
+void FaceCaptureWidget::setCaptureState(CaptureState state, const QString& errorMessage) {
     _captureState = state;
     _errorMessage = errorMessage;
     redraw();
 }
 
-void FaceCaptureWidget::_showLiveFrame(const CameraController* source) {
+void FaceCaptureWidget::showLiveFrame(const CameraController* source) {
     if (source == _controller.get() && _captureState == CaptureState::Previewing) {
         redraw();
     }

@@ -16,6 +16,9 @@ class ShadowCard;
 // The "Work Done" tab at a clock-out: the work kinds of the kiosk's yard (or the piece-work
 // offer) as pills to tap. The selection belongs to the clock screen: a tap only reports the new
 // selection, and the screen hands it back with setSelectedItems.
+//
+// Names: _yard, _isPieceWork and _getFilteredOptions carry the design's names; the others are
+// this class's own, with a trailing underscore on data members.
 class WorkDoneSelectionWidget : public QWidget {
     Q_OBJECT
 
