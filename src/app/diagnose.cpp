@@ -22,7 +22,8 @@ struct CheckOutcome {
     QString detail;
 };
 
-// One named check. Checks run in the order of the list; a facility's Failure fails its check.
+// One named check. Checks run in the order of the list; a facility's Failure fails its check,
+// and so does the updater's error, the one facility that still throws.
 struct DiagnoseCheck {
     QString name;
     std::function<QCoro::Task<CheckOutcome>()> run;
@@ -196,6 +197,14 @@ QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
     };
 }
 
+QCoro::Task<CheckOutcome> outcomeOf(DiagnoseCheck check) {
+    try {
+        co_return co_await check.run();
+    } catch (const std::exception& error) {
+        co_return CheckOutcome{false, QString::fromUtf8(error.what())};
+    }
+}
+
 }  // namespace
 
 void printDiagnoseLine(const QString& line) {
@@ -207,7 +216,7 @@ QCoro::Task<int> runDiagnose(DiagnoseInputs inputs) {
     bool allPassed = true;
     for (const DiagnoseCheck& check : kioskChecks(inputs)) {
         // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
-        const QCoro::Task<CheckOutcome> running = check.run();
+        const QCoro::Task<CheckOutcome> running = outcomeOf(check);
         const CheckOutcome outcome = co_await running;
         allPassed = allPassed && outcome.passed;
         inputs.writeLine((outcome.passed ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) +
