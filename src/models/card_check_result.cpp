@@ -1,25 +1,11 @@
 #include "models/card_check_result.h"
 
-#include <QJsonArray>
-
-#include "utils/json_text.h"
+#include "config/backend_errors.h"
 
 namespace {
 
 CardCheckResult notFound(QString text) {
     return CardCheckResult{std::nullopt, std::move(text)};
-}
-
-std::optional<QString> firstErrorText(const QJsonObject& data) {
-    const QJsonValue errors = data.value(QLatin1String("errors"));
-    if (!errors.isArray() || errors.toArray().isEmpty()) {
-        return std::nullopt;
-    }
-    const QJsonValue first = errors.toArray().first();
-    if (first.isString() || first.isDouble() || first.isBool()) {
-        return jsonText(first);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -42,6 +28,6 @@ CardCheckResult readCardCheck(const BackendResponse& response, const CardCheckRe
     if (statusAccepted && success == QJsonValue(true)) {
         return CardCheckResult{data, QString()};
     }
-    const std::optional<QString> reason = firstErrorText(data);
+    const std::optional<QString> reason = firstBackendError(data);
     return notFound(reason ? *reason + reading.reasonSuffix : reading.withoutReason);
 }

@@ -27,8 +27,7 @@ struct CardCheckReading {
     bool strict = false;
     // Follows the backend's first error: "Card not found" + reasonSuffix.
     QString reasonSuffix;
-    // Shown for a refusal without a usable first error ("errors" missing, null, empty, or its
-    // first element neither text, number nor boolean).
+    // Shown for a refusal without a usable first error (firstBackendError gives none).
     QString withoutReason = cardCheckFailedText;
 };
 

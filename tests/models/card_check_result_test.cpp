@@ -59,9 +59,11 @@ class CardCheckResultTest : public QObject {
             << home << 200 << QByteArray(R"({"success":false,"errors":[]})") << false << failed;
         QTest::newRow("home: null errors")
             << home << 200 << QByteArray(R"({"success":false,"errors":null})") << false << failed;
-        QTest::newRow("home: an object as the first error")
+        QTest::newRow("home: an object as the first error, as JSON text")
             << home << 200 << QByteArray(R"({"success":false,"errors":[{"code":7}]})") << false
-            << failed;
+            << R"({"code":7})" + adminSuffix;
+        QTest::newRow("home: a blank first error says nothing")
+            << home << 200 << QByteArray(R"({"success":false,"errors":["  "]})") << false << failed;
         QTest::newRow("home: a text success is no success")
             << home << 200 << QByteArray(R"({"success":"true","errors":["Locked"]})") << false
             << "Locked" + adminSuffix;
