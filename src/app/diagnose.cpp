@@ -22,7 +22,8 @@ struct CheckOutcome {
     QString detail;
 };
 
-// One named check. Checks run in the order of the list; each may throw, which fails it.
+// One named check. Checks run in the order of the list; a facility's Failure fails its check,
+// and so does the updater's error, the one facility that still throws.
 struct DiagnoseCheck {
     QString name;
     std::function<QCoro::Task<CheckOutcome>()> run;
@@ -78,8 +79,11 @@ QCoro::Task<QString> whySiteIsUnknown(LocationSource* location) {
 QCoro::Task<CheckOutcome> checkSite(LocationSource* location) {
     // The lookup answers "Unknown" once its caller is gone; this object is the caller.
     QObject caller;
-    const QCoro::Task<QString> lookup = getCurrentLocation(location, &caller);
-    const QString site = co_await lookup;
+    const Outcome<QString> found = co_await getCurrentLocation(location, &caller);
+    if (!found) {
+        co_return CheckOutcome{false, found.error()};
+    }
+    const QString site = *found;
     if (site == QLatin1String("Unknown")) {
         const QString reason = co_await whySiteIsUnknown(location);
         co_return CheckOutcome{false, QStringLiteral("Unknown (%1)").arg(reason)};
@@ -93,7 +97,8 @@ QCoro::Task<CheckOutcome> checkSite(LocationSource* location) {
 }
 
 QCoro::Task<CheckOutcome> checkDevice(const DeviceInfo* device) {
-    co_return CheckOutcome{true, getDeviceName(*device)};
+    const Outcome<QString> name = getDeviceName(*device);
+    co_return name ? CheckOutcome{true, *name} : CheckOutcome{false, name.error()};
 }
 
 QByteArray tinyJpeg() {
@@ -128,7 +133,11 @@ QCoro::Task<CheckOutcome> checkSelfieUpload(AzureBlobService* blobService) {
 }
 
 QCoro::Task<CheckOutcome> checkCameras(CameraFacility* camera) {
-    const QList<CameraDescription> cameras = co_await camera->availableCameras();
+    const Outcome<QList<CameraDescription>> listed = co_await camera->availableCameras();
+    if (!listed) {
+        co_return CheckOutcome{false, listed.error()};
+    }
+    const QList<CameraDescription> cameras = *listed;
     if (cameras.isEmpty()) {
         co_return CheckOutcome{false, QStringLiteral("no camera found on this device")};
     }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-// What the kiosk asks of the machine about itself. terminalName may throw.
+#include "utils/outcome.h"
+
+// What the kiosk asks of the machine about itself. Nothing here throws.
 class DeviceInfo {
   public:
     enum class Platform { Android, IOS, Windows, Other };
@@ -11,6 +13,6 @@ class DeviceInfo {
 
     virtual Platform platform() const = 0;
     // The model name on Android, the hardware machine identifier on iOS, the computer name on
-    // Windows; elsewhere the host name.
-    virtual QString terminalName() const = 0;
+    // Windows; elsewhere the host name. A Failure when the machine cannot say.
+    virtual Outcome<QString> terminalName() const = 0;
 };

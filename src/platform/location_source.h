@@ -3,15 +3,10 @@
 #include <QCoroTask>
 #include <QGeoCoordinate>
 #include <optional>
-#include <stdexcept>
 
-// A failure of the location service itself, as opposed to a refusal or a missing fix.
-class LocationError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+#include "utils/outcome.h"
 
-// What the kiosk asks of the machine's location service. Any call may throw LocationError.
+// What the kiosk asks of the machine's location service. Nothing here throws.
 class LocationSource {
   public:
     // The answers told apart; everything else (granted, undeterminable) is usable.
@@ -24,6 +19,6 @@ class LocationSource {
     // May bring up the system's permission prompt.
     virtual QCoro::Task<Permission> requestPermission() = 0;
     // One fix at the best accuracy on offer, or nothing when none came within the source's
-    // time limit.
-    virtual QCoro::Task<std::optional<QGeoCoordinate>> currentPosition() = 0;
+    // time limit; a Failure when the service itself failed (not a refusal, not a missing fix).
+    virtual QCoro::Task<Outcome<std::optional<QGeoCoordinate>>> currentPosition() = 0;
 };

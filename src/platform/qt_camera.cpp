@@ -83,12 +83,6 @@ std::optional<QString> prepareMultimediaBackend() {
     return QStringLiteral("no camera backend can be loaded (is GStreamer installed?)");
 }
 
-void requireMultimediaBackend() {
-    if (const auto problem = prepareMultimediaBackend()) {
-        throw CameraException(*problem);
-    }
-}
-
 CameraLensDirection lensDirection(QCameraDevice::Position position) {
     switch (position) {
         case QCameraDevice::FrontFace:
@@ -104,8 +98,10 @@ CameraLensDirection lensDirection(QCameraDevice::Position position) {
 
 }  // namespace
 
-QCoro::Task<QList<CameraDescription>> QtCameraFacility::availableCameras() {
-    requireMultimediaBackend();
+QCoro::Task<Outcome<QList<CameraDescription>>> QtCameraFacility::availableCameras() {
+    if (const auto problem = prepareMultimediaBackend()) {
+        co_return Failure{*problem};
+    }
     QList<CameraDescription> cameras;
     for (const QCameraDevice& device : QMediaDevices::videoInputs()) {
         cameras.append({QString::fromUtf8(device.id()), device.description(),
@@ -114,15 +110,17 @@ QCoro::Task<QList<CameraDescription>> QtCameraFacility::availableCameras() {
     co_return cameras;
 }
 
-std::shared_ptr<CameraController> QtCameraFacility::createController(
+Outcome<std::shared_ptr<CameraController>> QtCameraFacility::createController(
     const CameraDescription& camera) {
-    requireMultimediaBackend();
+    if (const auto problem = prepareMultimediaBackend()) {
+        return Failure{*problem};
+    }
     for (const QCameraDevice& device : QMediaDevices::videoInputs()) {
         if (QString::fromUtf8(device.id()) == camera.id) {
-            return std::make_shared<QtCameraController>(device);
+            return std::shared_ptr<CameraController>(std::make_shared<QtCameraController>(device));
         }
     }
-    throw CameraException(QStringLiteral("%1 is no longer connected").arg(camera.name));
+    return Failure{QStringLiteral("%1 is no longer connected").arg(camera.name)};
 }
 
 int QtCameraFacility::nearestResolution(const QList<QSize>& resolutions, int lines) {
@@ -199,9 +197,9 @@ void QtCameraController::buildSession() {
     session_.setVideoSink(&sink_);
 }
 
-QCoro::Task<> QtCameraController::initialize() {
+QCoro::Task<StepOutcome> QtCameraController::initialize() {
     if (released_ || initialized_) {
-        co_return;
+        co_return Done{};
     }
     buildSession();
     camera_->start();
@@ -211,54 +209,55 @@ QCoro::Task<> QtCameraController::initialize() {
         const auto moved =
             co_await qCoro(this, &QtCameraController::progressed, remaining(deadline));
         if (!moved && !released_) {
-            throw CameraException(QStringLiteral("the camera did not start"));
+            co_return Failure{QStringLiteral("the camera did not start")};
         }
     }
     if (released_) {
-        co_return;
+        co_return Done{};
     }
     if (cameraError_) {
-        throw CameraException(*cameraError_);
+        co_return Failure{*cameraError_};
     }
     initialized_ = true;
+    co_return Done{};
 }
 
-QCoro::Task<QByteArray> QtCameraController::takePicture() {
+QCoro::Task<Outcome<QByteArray>> QtCameraController::takePicture() {
     const QDeadlineTimer deadline(stepTimeLimit);
     while (initialized_ && !imageCapture_->isReadyForCapture()) {
         const auto moved =
             co_await qCoro(this, &QtCameraController::progressed, remaining(deadline));
         if (!moved) {
-            throw CameraException(QStringLiteral("the camera is not ready for a picture"));
+            co_return Failure{QStringLiteral("the camera is not ready for a picture")};
         }
     }
     if (!initialized_) {
-        throw CameraException(QStringLiteral("the camera is not open"));
+        co_return Failure{QStringLiteral("the camera is not open")};
     }
     capturedImage_.reset();
     captureError_.reset();
     pendingCapture_ = imageCapture_->capture();
     if (pendingCapture_ < 0) {
-        throw CameraException(imageCapture_->errorString());
+        co_return Failure{imageCapture_->errorString()};
     }
     while (initialized_ && !capturedImage_ && !captureError_) {
         const auto moved =
             co_await qCoro(this, &QtCameraController::progressed, remaining(deadline));
         if (!moved) {
-            throw CameraException(QStringLiteral("the picture was not taken in time"));
+            co_return Failure{QStringLiteral("the picture was not taken in time")};
         }
     }
     pendingCapture_ = -1;
     if (!initialized_) {
-        throw CameraException(QStringLiteral("the camera was closed"));
+        co_return Failure{QStringLiteral("the camera was closed")};
     }
     if (captureError_) {
-        throw CameraException(*captureError_);
+        co_return Failure{*captureError_};
     }
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     if (!buffer.open(QIODevice::WriteOnly) || !capturedImage_->save(&buffer, "JPG", jpegQuality)) {
-        throw CameraException(QStringLiteral("the picture could not be stored as JPEG"));
+        co_return Failure{QStringLiteral("the picture could not be stored as JPEG")};
     }
     co_return jpeg;
 }

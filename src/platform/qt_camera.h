@@ -18,8 +18,9 @@ class QImageCapture;
 // The machine's cameras through Qt Multimedia.
 class QtCameraFacility final : public CameraFacility {
   public:
-    QCoro::Task<QList<CameraDescription>> availableCameras() override;
-    std::shared_ptr<CameraController> createController(const CameraDescription& camera) override;
+    QCoro::Task<Outcome<QList<CameraDescription>>> availableCameras() override;
+    Outcome<std::shared_ptr<CameraController>> createController(
+        const CameraDescription& camera) override;
 
     // The index of the resolution whose height is nearest to lines (the larger one on a tie),
     // or -1 for an empty list.
@@ -36,12 +37,12 @@ class QtCameraController final : public CameraController {
     explicit QtCameraController(const QCameraDevice& device);
     ~QtCameraController() override;
 
-    QCoro::Task<> initialize() override;
+    QCoro::Task<StepOutcome> initialize() override;
     bool isInitialized() const override { return initialized_; }
     // Qt Multimedia delivers only the preview; there is no separate frame stream to stop.
     bool isStreamingImages() const override { return false; }
-    void stopImageStream() override {}
-    QCoro::Task<QByteArray> takePicture() override;
+    StepOutcome stopImageStream() override { return Done{}; }
+    QCoro::Task<Outcome<QByteArray>> takePicture() override;
     QCoro::Task<> release() override;
     QImage previewFrame() const override;
 

@@ -125,7 +125,7 @@ QCoro::Task<LocationSource::Permission> QtLocationSource::requestPermission() {
     co_return Permission::Usable;
 }
 
-QCoro::Task<std::optional<QGeoCoordinate>> QtLocationSource::currentPosition() {
+QCoro::Task<Outcome<std::optional<QGeoCoordinate>>> QtLocationSource::currentPosition() {
     if (!nmeaFile_.isEmpty()) {
         QFuture<Replay> reading = replay();
         const Replay replayed = co_await reading;
@@ -159,7 +159,7 @@ QCoro::Task<std::optional<QGeoCoordinate>> QtLocationSource::currentPosition() {
             qCDebug(lcLocation) << "The position source refused a fix:" << request.error;
             co_return std::nullopt;
         default:
-            throw LocationError("The position source failed");
+            co_return Failure{QStringLiteral("The position source failed")};
     }
     const QGeoCoordinate coordinate = request.info.coordinate();
     if (!coordinate.isValid()) {

@@ -29,8 +29,8 @@ class QtLocationSource final : public LocationSource {
     QCoro::Task<Permission> checkPermission() override;
     QCoro::Task<Permission> requestPermission() override;
     // Nothing after the time limit, and when the platform refuses access or has the service
-    // switched off; throws LocationError when the source fails otherwise.
-    QCoro::Task<std::optional<QGeoCoordinate>> currentPosition() override;
+    // switched off; a Failure when the source fails otherwise.
+    QCoro::Task<Outcome<std::optional<QGeoCoordinate>>> currentPosition() override;
 
     // What a replay file holds for the kiosk.
     struct Replay {

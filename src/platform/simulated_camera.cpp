@@ -7,13 +7,14 @@
 #include <QTime>
 #include <cmath>
 
-QCoro::Task<QList<CameraDescription>> SimulatedCamera::availableCameras() {
+QCoro::Task<Outcome<QList<CameraDescription>>> SimulatedCamera::availableCameras() {
     co_return QList<CameraDescription>{
         {QStringLiteral("simulated"), cameraName, CameraLensDirection::Front}};
 }
 
-std::shared_ptr<CameraController> SimulatedCamera::createController(const CameraDescription&) {
-    return std::make_shared<SimulatedCameraController>();
+Outcome<std::shared_ptr<CameraController>> SimulatedCamera::createController(
+    const CameraDescription&) {
+    return std::shared_ptr<CameraController>(std::make_shared<SimulatedCameraController>());
 }
 
 SimulatedCameraController::SimulatedCameraController() {
@@ -21,25 +22,25 @@ SimulatedCameraController::SimulatedCameraController() {
     connect(&frames_, &QTimer::timeout, this, &SimulatedCameraController::nextFrame);
 }
 
-QCoro::Task<> SimulatedCameraController::initialize() {
+QCoro::Task<StepOutcome> SimulatedCameraController::initialize() {
     if (!released_ && !initialized_) {
         initialized_ = true;
         sinceOpened_.start();
         frames_.start();
         nextFrame();
     }
-    co_return;
+    co_return Done{};
 }
 
-QCoro::Task<QByteArray> SimulatedCameraController::takePicture() {
+QCoro::Task<Outcome<QByteArray>> SimulatedCameraController::takePicture() {
     if (!initialized_) {
-        throw CameraException(QStringLiteral("the camera is not open"));
+        co_return Failure{QStringLiteral("the camera is not open")};
     }
     QByteArray jpeg;
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     if (!previewFrame().save(&buffer, "JPG", 90)) {
-        throw CameraException(QStringLiteral("the picture could not be stored as JPEG"));
+        co_return Failure{QStringLiteral("the picture could not be stored as JPEG")};
     }
     co_return jpeg;
 }

@@ -11,8 +11,9 @@ class SimulatedCamera final : public CameraFacility {
   public:
     static inline const QString cameraName = QStringLiteral("Simulated Camera");
 
-    QCoro::Task<QList<CameraDescription>> availableCameras() override;
-    std::shared_ptr<CameraController> createController(const CameraDescription& camera) override;
+    QCoro::Task<Outcome<QList<CameraDescription>>> availableCameras() override;
+    Outcome<std::shared_ptr<CameraController>> createController(
+        const CameraDescription& camera) override;
 };
 
 class SimulatedCameraController final : public CameraController {
@@ -24,11 +25,11 @@ class SimulatedCameraController final : public CameraController {
 
     SimulatedCameraController();
 
-    QCoro::Task<> initialize() override;
+    QCoro::Task<StepOutcome> initialize() override;
     bool isInitialized() const override { return initialized_; }
     bool isStreamingImages() const override { return false; }
-    void stopImageStream() override {}
-    QCoro::Task<QByteArray> takePicture() override;
+    StepOutcome stopImageStream() override { return Done{}; }
+    QCoro::Task<Outcome<QByteArray>> takePicture() override;
     QCoro::Task<> release() override;
     // Drawn when asked for, so frames nobody shows (a photo on show) cost nothing.
     QImage previewFrame() const override;

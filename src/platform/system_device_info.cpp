@@ -21,7 +21,7 @@ DeviceInfo::Platform SystemDeviceInfo::platform() const {
 #endif
 }
 
-QString SystemDeviceInfo::terminalName() const {
+Outcome<QString> SystemDeviceInfo::terminalName() const {
 #if defined(Q_OS_ANDROID)
     char model[PROP_VALUE_MAX] = {};
     __system_property_get("ro.product.model", model);

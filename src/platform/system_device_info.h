@@ -6,5 +6,5 @@
 class SystemDeviceInfo final : public DeviceInfo {
   public:
     Platform platform() const override;
-    QString terminalName() const override;
+    Outcome<QString> terminalName() const override;
 };

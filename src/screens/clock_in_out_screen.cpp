@@ -12,10 +12,10 @@
 
 #include "app/kiosk_context.h"
 #include "models/employee_record.h"
-#include "services/azure_blob_service.h"
+#include "services/clock_punch.h"
+#include "services/punch_validation.h"
 #include "services/site_lookup.h"
 #include "utils/clock_texts.h"
-#include "utils/date_time_text.h"
 #include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
@@ -29,26 +29,19 @@
 namespace {
 
 // The notice after a punch, from the punch outcome and the selfie upload outcome.
-QString punchNotice(bool punched, bool uploaded, const std::optional<QString>& message,
-                    const QString& direction) {
-    if (punched) {
-        return uploaded ? QStringLiteral("Clocked %1 successfully!").arg(direction)
-                        : QStringLiteral("Clocked %1 successfully, but selfie upload failed.")
-                              .arg(direction);
+QString punchNotice(const PunchOutcome& outcome, const QString& direction) {
+    if (outcome.punched) {
+        return outcome.selfieStored
+                   ? QStringLiteral("Clocked %1 successfully!").arg(direction)
+                   : QStringLiteral("Clocked %1 successfully, but selfie upload failed.")
+                         .arg(direction);
     }
-    if (message) {
-        return *message;
+    if (outcome.message) {
+        return *outcome.message;
     }
-    return uploaded
+    return outcome.selfieStored
                ? QStringLiteral("Failed to clock %1!").arg(direction)
                : QStringLiteral("Failed to clock %1, and selfie upload failed.").arg(direction);
-}
-
-std::optional<QString> messageText(const QJsonValue& message) {
-    if (message.isUndefined()) {
-        return std::nullopt;
-    }
-    return jsonText(message);
 }
 
 // A tab's page fades in over 300 ms with an ease-in-out curve; the effect goes when it is done,
@@ -83,7 +76,7 @@ QWidget* panel(QWidget* content) {
 }  // namespace
 
 ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
-    : Screen(parent), context_(context) {
+    : Screen(parent), context_(context), siteFix_(context.location()) {
     setObjectName(QStringLiteral("clockInOutScreen"));
     setAttribute(Qt::WA_StyledBackground);
 
@@ -131,8 +124,7 @@ void ClockInOutScreen::onDispose() {
 }
 
 bool ClockInOutScreen::_isSalariedShiftType() const {
-    const QString type = _punchType.toLower();
-    return type == QLatin1String("salary") || type == QLatin1String("salaried");
+    return isSalariedShiftType(_punchType);
 }
 
 int ClockInOutScreen::_tabCount() const {
@@ -153,10 +145,10 @@ QStringList ClockInOutScreen::tabTitles() const {
 // --- Loading ---
 
 QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
-    QPointer<ClockInOutScreen> self(this);
+    const ScreenGuard shown = guard();
     KioskContext& context = context_;
     const EmployeeRecord record = co_await loadEmployeeRecord(context.store());
-    if (!self || !isMounted()) {
+    if (!shown) {
         co_return;
     }
     if (record.status == EmployeeRecord::Status::Missing) {
@@ -171,7 +163,7 @@ QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
     const UserModel user = *record.user;
     if (user.userId) {
         co_await _loadTimeSheetData(*user.userId);
-        if (!self || !isMounted()) {
+        if (!shown) {
             co_return;
         }
     }
@@ -184,9 +176,9 @@ QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
 }
 
 QCoro::Task<> ClockInOutScreen::_loadTimeSheetData(QString userId) {
-    QPointer<ClockInOutScreen> self(this);
+    const ScreenGuard shown = guard();
     const BackendResponse response = co_await context_.backend().fetchTimeSheetByProfileId(userId);
-    if (!self || !isMounted()) {
+    if (!shown) {
         co_return;
     }
     const QJsonObject data = response.data.toObject();
@@ -221,15 +213,14 @@ void ClockInOutScreen::_updateTime() {
     clockTimer_.start(context_.durations().clockRefresh);
 }
 
+// Starts the screen's one site fix early, so a permission prompt comes up as the screen opens;
+// the work-done offer and the punch share its answer.
 QCoro::Task<> ClockInOutScreen::fetchLocationAndDeviceName() {
-    QPointer<ClockInOutScreen> self(this);
-    KioskContext& context = context_;
-    try {
-        getDeviceName(context.device());
-        co_await getCurrentLocation(context.location(), self.data());
-    } catch (const std::exception& failure) {
-        qCDebug(lcLocation) << "Early site lookup failed:" << failure.what();
+    const Outcome<QString> device = getDeviceName(context_.device());
+    if (!device) {
+        qCDebug(lcLocation).noquote() << "Early device lookup failed: " + device.error();
     }
+    co_await siteFix_.site();
 }
 
 // --- Changes reported by the parts ---
@@ -267,81 +258,49 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
     }
     const UserModel user = *_user;
     const QString cardId = user.cardId.value_or(QString());
-    if (cardId.isEmpty()) {
-        warn(QStringLiteral("Unable to clock in or out because the employee card ID is missing."),
-             theme::alertDarkRed);
-        co_return;
-    }
-    if (!_capturedImage) {
-        warn(QStringLiteral("Please capture your photo before clocking ") +
-                 (user.isClockIn ? QStringLiteral("in") : QStringLiteral("out")),
-             theme::alertAmber);
-        co_return;
-    }
-    if (_punchType.isEmpty()) {
-        warn(QStringLiteral("Error: Please select a shift type!"), theme::alertDarkRed);
-        co_return;
-    }
-    if (!user.isClockIn && !_isSalariedShiftType() &&
-        (_selectedWorkDone.isEmpty() || _selectedWorkDone.size() > 3)) {
-        warn(QStringLiteral("Error: Please select between 1 and 3 work done items!"),
-             theme::alertDarkRed);
+    const std::optional<PunchRefusal> refusal = validatePunch(
+        {cardId, _capturedImage.has_value(), user.isClockIn, _punchType, _selectedWorkDone.size()});
+    if (refusal) {
+        warn(refusalText(*refusal, user.isClockIn),
+             *refusal == PunchRefusal::MissingPhoto ? theme::alertAmber : theme::alertDarkRed);
         co_return;
     }
     setBusy(true);
 
-    QPointer<ClockInOutScreen> self(this);
+    const ScreenGuard shown = guard();
     KioskContext& context = context_;
-    const QByteArray photo = *_capturedImage;
-    const QStringList workDone = _selectedWorkDone;
+    const QString workDone = _selectedWorkDone.join(QStringLiteral(", "));
     const QString punchType = _punchType;
-    QString site;
-    QString device;
-    try {
-        site = co_await getCurrentLocation(context.location(), self.data());
-        device = getDeviceName(context.device());
-    } catch (const std::exception& failure) {
-        qCWarning(lcLocation) << "The punch was abandoned: site or device lookup failed:"
-                              << failure.what();
-        if (self && self->isMounted()) {
-            self->setBusy(false);
-        }
+    const QByteArray selfie = *_capturedImage;
+    const Outcome<QString> site = co_await siteFix_.site();
+    if (!shown) {
         co_return;
     }
-    if (!self || !self->isMounted()) {
+    const Outcome<QString> device = getDeviceName(context.device());
+    if (!site || !device) {
+        qCWarning(lcLocation).noquote()
+            << "The punch was abandoned: site or device lookup failed: " +
+                   (site ? device.error() : site.error());
+        setBusy(false);
         co_return;
     }
-
-    QJsonObject body{
-        {QStringLiteral("cardId"), cardId},
-        {QStringLiteral("isClockIn"), user.isClockIn},
-        {QStringLiteral("workDone"), workDone.join(QStringLiteral(", "))},
-        {QStringLiteral("puchType"), punchType},
-        {QStringLiteral("siteLocation"), site},
-        {QStringLiteral("deviceName"), device},
-        {QStringLiteral("dateTime"), toDateTimeText(context.clock().now())},
-    };
-    const AzureBlobUploadResult upload =
-        co_await context.blobService().uploadClockSelfie(cardId, photo, user.isClockIn);
-    if (upload.success && upload.blobUrl) {
-        body.insert(user.isClockIn ? QStringLiteral("SelfieInUrl") : QStringLiteral("SelfieOutUrl"),
-                    *upload.blobUrl);
-    }
-    const BackendResponse response = co_await context.backend().clockInOutApiCall(body);
-    if (!self || !self->isMounted()) {
+    PunchRequest request{.cardId = cardId,
+                         .isClockIn = user.isClockIn,
+                         .workDone = workDone,
+                         .punchType = punchType,
+                         .siteLocation = *site,
+                         .deviceName = *device,
+                         .selfie = selfie};
+    const PunchOutcome outcome = co_await punchClock(context.backend(), context.blobService(),
+                                                     context.clock(), std::move(request));
+    if (!shown) {
         co_return;
     }
     setBusy(false);
-
-    const QJsonObject data = response.data.toObject();
-    const bool punched =
-        data.value(QLatin1String("status")) == QJsonValue(QStringLiteral("success"));
     const QString direction = user.isClockIn ? QStringLiteral("In") : QStringLiteral("Out");
-    context.notices().show(
-        punchNotice(punched, upload.success, messageText(data.value(QLatin1String("message"))),
-                    direction),
-        punched ? Notices::success : Notices::failure);
-    if (punched) {
+    context.notices().show(punchNotice(outcome, direction),
+                           outcome.punched ? Notices::success : Notices::failure);
+    if (outcome.punched) {
         context.navigator().pushNamed(QStringLiteral("/"));
     }
 }
@@ -358,14 +317,6 @@ void ClockInOutScreen::buildPanels() {
             &ClockInOutScreen::onShiftTypeChanged);
     connect(profileCard_, &ProfileCardWidget::imageCaptured, this,
             &ClockInOutScreen::onImageCaptured);
-
-    workDone_ = new WorkDoneSelectionWidget(context_.location());
-    workDone_->setClockIn(_user->isClockIn);
-    workDone_->setRecordShiftType(_user->shiftType.value_or(QString()));
-    workDone_->setCurrentShiftType(_punchType);
-    workDone_->setSelectedItems(_selectedWorkDone);
-    connect(workDone_, &WorkDoneSelectionWidget::selectionChanged, this,
-            &ClockInOutScreen::onWorkDoneChanged);
 
     timeSheetPage_ = new QStackedWidget;
     timeSheetTable_ = new TimeSheetTable(_timeSheetData);
@@ -395,16 +346,33 @@ void ClockInOutScreen::buildPanels() {
     redrawTimeSheet();
 }
 
+// The work-done view exists only while the layout shows it: the tab widget owns it, and a
+// layout without it deletes it, so nothing of it outlives its tab.
 void ClockInOutScreen::rebuildTabs() {
     _tabController->clear();
     if (_tabCount() == 3) {
+        if (!workDone_) {
+            workDone_ = buildWorkDone();
+        }
         _tabController->addTab(workDone_, QStringLiteral("Work Done"));
     } else {
-        workDone_->hide();
+        delete workDone_;
+        workDone_ = nullptr;
     }
     _tabController->addTab(timeSheetPage_, QStringLiteral("Time Sheet"));
     _tabController->addTab(timeOffPage_, QStringLiteral("Book Time-Off"));
     _tabController->setCurrentIndex(0);
+}
+
+WorkDoneSelectionWidget* ClockInOutScreen::buildWorkDone() {
+    auto* view = new WorkDoneSelectionWidget(&siteFix_);
+    view->setClockIn(_user->isClockIn);
+    view->setRecordShiftType(_user->shiftType.value_or(QString()));
+    view->setCurrentShiftType(_punchType);
+    view->setSelectedItems(_selectedWorkDone);
+    connect(view, &WorkDoneSelectionWidget::selectionChanged, this,
+            &ClockInOutScreen::onWorkDoneChanged);
+    return view;
 }
 
 void ClockInOutScreen::redrawTimeSheet() {

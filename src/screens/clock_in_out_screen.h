@@ -8,6 +8,7 @@
 
 #include "app/screen.h"
 #include "models/user_model.h"
+#include "services/site_fix.h"
 
 class AppBarWidget;
 class KioskContext;
@@ -20,6 +21,9 @@ class WorkDoneSelectionWidget;
 
 // The screen of one punch. It reads the employee stored by the check, shows the profile card
 // and the tabs, and on Clock-In or Clock-Out checks its inputs, uploads the selfie and posts.
+//
+// Names: members with a leading underscore carry the design's names (its state fields and
+// operations); the others are this class's own, with a trailing underscore on data members.
 class ClockInOutScreen : public Screen {
     Q_OBJECT
 
@@ -54,6 +58,7 @@ class ClockInOutScreen : public Screen {
     void warn(const QString& text, const QColor& background);
     void buildPanels();
     void rebuildTabs();
+    WorkDoneSelectionWidget* buildWorkDone();
     void redrawTimeSheet();
     void setBusy(bool busy);
     void closeScreen();
@@ -74,6 +79,8 @@ class ClockInOutScreen : public Screen {
     bool _isLoading = false;
 
     QTimer clockTimer_{this};
+    // After context_, which it reads; destroyed before the child widgets that wait on it.
+    SiteFix siteFix_;
     AppBarWidget* appBar_ = nullptr;
     QStackedWidget* body_ = nullptr;
     QWidget* busyLayer_ = nullptr;

@@ -3,21 +3,19 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/kiosk_context.h"
+#include "models/card_check_result.h"
 #include "models/employee_record.h"
 #include "utils/clock_texts.h"
-#include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
+#include "widgets/card_reader_input.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/message_box_widget.h"
@@ -27,21 +25,6 @@
 namespace {
 
 const QString noCardText = QStringLiteral("No card detected. Please try again.");
-const QString genericErrorText = QStringLiteral("An error occurred. Please try again.");
-const QString adminSuffix = QStringLiteral(", Please Try Again or Contact Admin.");
-
-// The first element of "errors" as the user reads it; nothing when there is no usable one.
-std::optional<QString> firstErrorText(const QJsonValue& data) {
-    const QJsonValue errors = data.toObject().value(QLatin1String("errors"));
-    if (!errors.isArray() || errors.toArray().isEmpty()) {
-        return std::nullopt;
-    }
-    const QJsonValue first = errors.toArray().first();
-    if (first.isString() || first.isDouble() || first.isBool()) {
-        return jsonText(first);
-    }
-    return std::nullopt;
-}
 
 QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
     const QPixmap cover =
@@ -60,7 +43,8 @@ QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
 
 }  // namespace
 
-HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), context_(context) {
+HomePage::HomePage(KioskContext& context, QWidget* parent)
+    : Screen(parent), context_(context), inactivity_(context.durations().inactivityTick, this) {
     setObjectName(QStringLiteral("homePage"));
     setAttribute(Qt::WA_StyledBackground);
 
@@ -94,19 +78,9 @@ HomePage::HomePage(KioskContext& context, QWidget* parent) : Screen(parent), con
     page->addWidget(_buildAppBar());
     page->addLayout(body, 1);
 
-    _debounceTimer.setSingleShot(true);
-    // A coarse timer may fire up to 5% early; the end of typing is 500 ms after the last key.
-    _debounceTimer.setTimerType(Qt::PreciseTimer);
-    _debounceTimer.setInterval(context_.durations().cardDebounce);
-    connect(&_debounceTimer, &QTimer::timeout, this, [this] {
-        if (!isMounted()) {
-            return;
-        }
-        _cardId = pendingCardText_.trimmed();
-        redraw();
-        checkCard();
-        _textController->clear();
-    });
+    connect(&inactivity_, &InactivityCountdown::secondsLeft, this,
+            &HomePage::onInactivitySecondsLeft);
+    connect(&inactivity_, &InactivityCountdown::expired, this, &HomePage::onInactivityExpired);
     clockTimer_.setSingleShot(true);
     connect(&clockTimer_, &QTimer::timeout, this, &HomePage::_updateTime);
 
@@ -119,8 +93,7 @@ HomePage::~HomePage() {
 }
 
 bool HomePage::hasActiveTimers() const {
-    return _debounceTimer.isActive() || clockTimer_.isActive() ||
-           (_inactivityTimer && _inactivityTimer->isActive());
+    return _textController->isTypingPending() || clockTimer_.isActive() || inactivity_.isRunning();
 }
 
 void HomePage::onDispose() {
@@ -129,16 +102,21 @@ void HomePage::onDispose() {
 
 void HomePage::_cleanupResources() {
     qApp->removeEventFilter(this);
-    _debounceTimer.stop();
+    _textController->stop();
     clockTimer_.stop();
-    _inactivityTimer.reset();
+    inactivity_.stop();
 }
 
 // --- Card capture and check ---
 
-void HomePage::_onCardInput(const QString& text) {
-    pendingCardText_ = text;
-    _debounceTimer.start();
+// The input empties itself once this returns; clearing it is no change of its own.
+void HomePage::onTypingEnded(const QString& text) {
+    if (!isMounted()) {
+        return;
+    }
+    _cardId = text.trimmed();
+    redraw();
+    checkCard();
 }
 
 QCoro::Task<> HomePage::checkCard() {
@@ -149,29 +127,21 @@ QCoro::Task<> HomePage::checkCard() {
     _setErrorMessage(QString());
     _setLoadingState(true);
 
-    QPointer<HomePage> self(this);
+    const ScreenGuard shown = guard();
     KioskContext& context = context_;
     const QString cardId = *_cardId;
     const BackendResponse response = co_await context.backend().fetchUserInfo(cardId);
-
-    QString error;
-    const QJsonObject data = response.data.toObject();
-    if (response.data.isObject() && data.value(QLatin1String("success")) == QJsonValue(true)) {
-        const bool stored = co_await storeEmployeeRecord(context.store(), data, cardId);
-        if (!self || !self->isMounted()) {
-            co_return;
-        }
-        if (stored) {
+    const CardCheckResult result = readCardCheck(response, homeCardCheckReading());
+    QString error = result.errorText;
+    if (result.found()) {
+        const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, cardId);
+        if (stored && shown) {
             context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
-        } else {
-            error = genericErrorText;
         }
-    } else {
-        if (!self || !self->isMounted()) {
-            co_return;
-        }
-        const std::optional<QString> reason = firstErrorText(response.data);
-        error = reason ? *reason + adminSuffix : genericErrorText;
+        error = stored ? QString() : cardCheckFailedText;
+    }
+    if (!shown) {
+        co_return;
     }
     if (!error.isEmpty()) {
         _setErrorMessage(error);
@@ -182,7 +152,7 @@ QCoro::Task<> HomePage::checkCard() {
 void HomePage::_setErrorMessage(const QString& message) {
     _errorMessage = message;
     redraw();
-    _requestFocus();
+    requestCardFocus();
 }
 
 void HomePage::_setLoadingState(bool isLoading) {
@@ -194,49 +164,38 @@ void HomePage::_setLoadingState(bool isLoading) {
 }
 
 QCoro::Task<> HomePage::_navigateToRegisterScreen() {
-    QPointer<HomePage> self(this);
+    const ScreenGuard shown = guard();
     co_await context_.navigator().pushNamed(QStringLiteral("/registerScreen"));
-    if (self && self->isMounted()) {
-        self->_requestFocus();
+    if (shown) {
+        requestCardFocus();
     }
 }
 
 // --- Inactivity ---
 
 void HomePage::_startInactivityTimer() {
+    // No redraw: the notice goes at the next clock tick.
     _remainingSeconds = 0;
-    // Each run counts its own ticks; a restart throws the old count away with the old timer.
-    _inactivityTimer = std::make_unique<QTimer>(this);
-    _inactivityTimer->setObjectName(QStringLiteral("inactivityTimer"));
-    _inactivityTimer->setInterval(context_.durations().inactivityTick);
-    _inactivityTimer->setProperty("elapsedTicks", 0);
-    connect(_inactivityTimer.get(), &QTimer::timeout, this, &HomePage::_onInactivityTick);
-    _inactivityTimer->start();
+    inactivity_.restart();
 }
 
 void HomePage::_resetInactivityTimer() {
     _startInactivityTimer();
 }
 
-void HomePage::_onInactivityTick() {
-    QTimer* timer = _inactivityTimer.get();
-    const int elapsed = timer->property("elapsedTicks").toInt() + 1;
-    timer->setProperty("elapsedTicks", elapsed);
-    if (elapsed >= inactivityLimitTicks) {
-        timer->stop();
-        if (!isMounted()) {
-            return;
-        }
-        _textController->clear();
-        _cardId.reset();
-        _isLoading = false;
-        context_.navigator().popUntilFirst();
+void HomePage::onInactivitySecondsLeft(int remainingSeconds) {
+    _remainingSeconds = remainingSeconds;
+    redraw();
+}
+
+void HomePage::onInactivityExpired() {
+    if (!isMounted()) {
         return;
     }
-    if (elapsed >= noticeStartTick) {
-        _remainingSeconds = inactivityLimitTicks - elapsed;
-        redraw();
-    }
+    _textController->clear();
+    _cardId.reset();
+    _isLoading = false;
+    context_.navigator().popUntilFirst();
 }
 
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
@@ -260,9 +219,9 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
 
 // --- Focus ---
 
-void HomePage::_requestFocus() {
+void HomePage::requestCardFocus() {
     if (isMounted()) {
-        _textController->setFocus(Qt::OtherFocusReason);
+        _textController->requestFocus();
     }
 }
 
@@ -272,7 +231,7 @@ void HomePage::_ensureFocus() {
     }
     context_.navigator().popUntilFirst();
     if (isMounted() && !_textController->hasFocus()) {
-        _requestFocus();
+        requestCardFocus();
         _checkFocus();
     }
 }
@@ -281,14 +240,15 @@ void HomePage::_checkFocus() {
     const bool focused = _textController->hasFocus();
     qCDebug(lcHome) << "Card input has the keyboard focus:" << focused;
     if (!focused) {
-        _requestFocus();
+        requestCardFocus();
     }
 }
 
-void HomePage::_queueFocusAfterNextFrame() {
+// Also called while the screen is being built (a style change), before the input exists.
+void HomePage::queueFocusAfterNextFrame() {
     QTimer::singleShot(0, this, [this] {
         if (isMounted() && !_textController->hasFocus()) {
-            _requestFocus();
+            requestCardFocus();
         }
     });
 }
@@ -296,15 +256,15 @@ void HomePage::_queueFocusAfterNextFrame() {
 void HomePage::afterFirstFrame() {
     _ensureFocus();
     if (isMounted()) {
-        _requestFocus();
+        requestCardFocus();
     }
-    _queueFocusAfterNextFrame();
+    queueFocusAfterNextFrame();
 }
 
 // Coming back from a screen above gives the card input its focus again.
 void HomePage::showEvent(QShowEvent* event) {
     Screen::showEvent(event);
-    _queueFocusAfterNextFrame();
+    queueFocusAfterNextFrame();
 }
 
 void HomePage::changeEvent(QEvent* event) {
@@ -314,7 +274,7 @@ void HomePage::changeEvent(QEvent* event) {
         case QEvent::FontChange:
         case QEvent::LocaleChange:
         case QEvent::StyleChange:
-            _queueFocusAfterNextFrame();
+            queueFocusAfterNextFrame();
             break;
         default:
             break;
@@ -393,13 +353,8 @@ QWidget* HomePage::_buildLoadingIndicator() {
 }
 
 QWidget* HomePage::_buildHiddenTextField() {
-    _textController = new QLineEdit;
-    _textController->setObjectName(QStringLiteral("cardInput"));
-    _textController->setFixedSize(0, 0);
-    _textController->setFrame(false);
-    // Only the reader's (or a person's) typing counts; clearing by the program does not.
-    connect(_textController, &QLineEdit::textEdited, this, &HomePage::_onCardInput);
-    connect(_textController, &QLineEdit::returnPressed, this, &HomePage::_requestFocus);
+    _textController = new CardReaderInput(context_.durations().cardDebounce);
+    connect(_textController, &CardReaderInput::typingEnded, this, &HomePage::onTypingEnded);
     return _textController;
 }
 
@@ -456,7 +411,7 @@ QWidget* HomePage::_buildFocusButton() {
     // The button must not keep the focus it would take from the card input.
     focusButton_->setFocusPolicy(Qt::NoFocus);
     focusButton_->setCursor(Qt::PointingHandCursor);
-    connect(focusButton_, &QPushButton::clicked, this, &HomePage::_requestFocus);
+    connect(focusButton_, &QPushButton::clicked, this, &HomePage::requestCardFocus);
 
     column->addWidget(focusReady_);
     column->addWidget(focusButton_);

@@ -2,29 +2,28 @@
 
 #include <QCoroTask>
 #include <QTimer>
-#include <memory>
 #include <optional>
 
 #include "app/screen.h"
+#include "screens/inactivity_countdown.h"
 
+class CardReaderInput;
 class KioskContext;
-class QLineEdit;
+class QLabel;
 class QPushButton;
-class QVBoxLayout;
-class ActivityIndicator;
 class AppBarWidget;
 class MessageBoxWidget;
 
 // The resting screen: a hidden input collects what the card reader types, the number is checked
 // with the backend and the clock screen opens. Two minutes without a touch bring the kiosk back
 // to the single bottom home screen.
+//
+// Names: members with a leading underscore carry the design's names (its state fields and
+// operations); the others are this class's own, with a trailing underscore on data members.
 class HomePage : public Screen {
     Q_OBJECT
 
   public:
-    static constexpr int inactivityLimitTicks = 120;
-    static constexpr int noticeStartTick = 15;
-
     explicit HomePage(KioskContext& context, QWidget* parent = nullptr);
     ~HomePage() override;
 
@@ -40,7 +39,7 @@ class HomePage : public Screen {
 
   private:
     // Card capture and check.
-    void _onCardInput(const QString& text);
+    void onTypingEnded(const QString& text);
     QCoro::Task<> checkCard();
     void _setErrorMessage(const QString& message);
     void _setLoadingState(bool isLoading);
@@ -49,13 +48,14 @@ class HomePage : public Screen {
     // Inactivity, focus and clock.
     void _startInactivityTimer();
     void _resetInactivityTimer();
-    void _onInactivityTick();
+    void onInactivitySecondsLeft(int remainingSeconds);
+    void onInactivityExpired();
     void _updateTime();
     void _initializeApp();
     void _ensureFocus();
     void _checkFocus();
-    void _requestFocus();
-    void _queueFocusAfterNextFrame();
+    void requestCardFocus();
+    void queueFocusAfterNextFrame();
     void _cleanupResources();
 
     // The view parts; each builds its piece once, redraw() brings them up to date.
@@ -77,10 +77,9 @@ class HomePage : public Screen {
     bool _isLoading = false;
     QString _errorMessage;
     std::optional<QString> _cardId;
-    QLineEdit* _textController = nullptr;  // the hidden input: its text and its focus
-    QTimer _debounceTimer;
-    QString pendingCardText_;
-    std::unique_ptr<QTimer> _inactivityTimer;
+    // The hidden input: its text, its focus and the end-of-typing timer.
+    CardReaderInput* _textController = nullptr;
+    InactivityCountdown inactivity_;
     int _remainingSeconds = 0;
     QTimer clockTimer_;
 

@@ -7,7 +7,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
-#include <stdexcept>
 
 #include "config/http_exchange.h"
 #include "platform/clock.h"
@@ -16,11 +15,11 @@
 
 namespace {
 
-// A failed step of an upload; its text becomes the result's errorMessage.
-class UploadFailure : public std::runtime_error {
-  public:
-    explicit UploadFailure(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
+// A step of the upload failed before any answer of the storage: no status, no address.
+AzureBlobUploadResult stepFailed(const QString& failure) {
+    qCDebug(lcBlob).noquote() << "Azure Blob upload exception: " + failure;
+    return AzureBlobUploadResult{false, std::nullopt, std::nullopt, failure};
+}
 
 struct PutAnswer {
     std::optional<int> status;
@@ -65,44 +64,38 @@ AzureBlobService::~AzureBlobService() {
 QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString identifier,
                                                                        QByteArray imageBytes,
                                                                        bool isClockIn) {
-    QString failure;
-    try {
-        co_return co_await _upload(std::move(identifier), std::move(imageBytes), isClockIn);
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+    const Outcome<std::optional<AzureBlobConfig>> loaded = co_await _loadConfig();
+    if (!loaded) {
+        co_return stepFailed(loaded.error());
     }
-    qCDebug(lcBlob).noquote() << "Azure Blob upload exception: " + failure;
-    co_return AzureBlobUploadResult{false, std::nullopt, std::nullopt, failure};
-}
-
-QCoro::Task<AzureBlobUploadResult> AzureBlobService::_upload(QString identifier,
-                                                             QByteArray imageBytes,
-                                                             bool isClockIn) {
-    const std::optional<AzureBlobConfig> config = co_await _loadConfig();
-    if (!config) {
+    if (!*loaded) {
         co_return AzureBlobUploadResult{false, std::nullopt, std::nullopt,
                                         configurationUnavailable};
     }
+    const AzureBlobConfig config = **loaded;
     const QString blobName = _buildBlobName(identifier, isClockIn);
-    const QUrl address = _blobAddress(*config, _encodeBlobName(blobName));
-    const QString dateText = _httpDate();
-    const QString canonicalizedResource = _canonicalizedResource(config->accountName, address);
-    const QString authorization =
-        _buildAuthorizationHeader(config->accountKey, config->accountName, config->apiVersion,
+    const QUrl address = blobAddress(config, _encodeBlobName(blobName));
+    const QString dateText = httpDate();
+    const QString canonicalizedResource = canonicalResourceOf(config.accountName, address);
+    const Outcome<QString> authorization =
+        _buildAuthorizationHeader(config.accountKey, config.accountName, config.apiVersion,
                                   canonicalizedResource, imageBytes.size(), dateText);
+    if (!authorization) {
+        co_return stepFailed(authorization.error());
+    }
 
     QNetworkRequest request = makeHttpRequest(address, settings_.requestTimeoutSeconds);
-    request.setRawHeader("Authorization", authorization.toUtf8());
+    request.setRawHeader("Authorization", authorization->toUtf8());
     request.setRawHeader("Content-Type", "image/jpeg");
     request.setRawHeader("x-ms-blob-type", "BlockBlob");
     request.setRawHeader("x-ms-date", dateText.toUtf8());
-    request.setRawHeader("x-ms-version", config->apiVersion.toUtf8());
+    request.setRawHeader("x-ms-version", config.apiVersion.toUtf8());
 
     const PutAnswer answer = co_await answerOf(_blobHttpClient().put(request, imageBytes),
                                                settings_.requestTimeoutSeconds);
     // From here on only local values: the service may be gone.
     if (!answer.status) {
-        throw UploadFailure(answer.transportError);
+        co_return stepFailed(answer.transportError);
     }
     if (*answer.status == 201) {
         co_return AzureBlobUploadResult{true, address.toString(QUrl::FullyEncoded), 201,
@@ -116,9 +109,9 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::_upload(QString identifier,
         answer.body.isEmpty() ? std::nullopt : std::optional<QString>(answer.body)};
 }
 
-QString AzureBlobService::_buildStringToSign(const QString& apiVersion,
-                                             const QString& canonicalizedResource,
-                                             qint64 contentLength, const QString& dateText) {
+QString AzureBlobService::buildStringToSign(const QString& apiVersion,
+                                            const QString& canonicalizedResource,
+                                            qint64 contentLength, const QString& dateText) {
     const QStringList canonicalizedHeaders = {
         QStringLiteral("x-ms-blob-type:BlockBlob"),
         QStringLiteral("x-ms-date:") + dateText,
@@ -143,19 +136,17 @@ QString AzureBlobService::_buildStringToSign(const QString& apiVersion,
     return items.join(QLatin1Char('\n'));
 }
 
-QString AzureBlobService::_buildAuthorizationHeader(const QString& accountKey,
-                                                    const QString& accountName,
-                                                    const QString& apiVersion,
-                                                    const QString& canonicalizedResource,
-                                                    qint64 contentLength, const QString& dateText) {
+Outcome<QString> AzureBlobService::_buildAuthorizationHeader(
+    const QString& accountKey, const QString& accountName, const QString& apiVersion,
+    const QString& canonicalizedResource, qint64 contentLength, const QString& dateText) {
     const auto key = QByteArray::fromBase64Encoding(accountKey.toLatin1(),
                                                     QByteArray::AbortOnBase64DecodingErrors);
     if (!key) {
         // Never the key itself in the message: it ends up on the debug console.
-        throw UploadFailure(QStringLiteral("The storage account key is not valid base64."));
+        return Failure{QStringLiteral("The storage account key is not valid base64.")};
     }
     const QByteArray signature = QMessageAuthenticationCode::hash(
-        _buildStringToSign(apiVersion, canonicalizedResource, contentLength, dateText).toUtf8(),
+        buildStringToSign(apiVersion, canonicalizedResource, contentLength, dateText).toUtf8(),
         *key, QCryptographicHash::Sha256);
     return QStringLiteral("SharedKey ") + accountName + QLatin1Char(':') +
            QString::fromLatin1(signature.toBase64());
@@ -178,14 +169,14 @@ QString AzureBlobService::_encodeBlobName(const QString& blobName) {
     return segments.join(QLatin1Char('/'));
 }
 
-QString AzureBlobService::_httpDate() const {
+QString AzureBlobService::httpDate() const {
     return QLocale::c().toString(clock_.now().toUTC(),
                                  QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) +
            QStringLiteral(" GMT");
 }
 
-QUrl AzureBlobService::_blobAddress(const AzureBlobConfig& config,
-                                    const QString& encodedBlobName) const {
+QUrl AzureBlobService::blobAddress(const AzureBlobConfig& config,
+                                   const QString& encodedBlobName) const {
     QString endpoint = settings_.blobStorageEndpoint.isEmpty()
                            ? QStringLiteral("https://") + config.accountName +
                                  QStringLiteral(".blob.core.windows.net")
@@ -199,13 +190,16 @@ QUrl AzureBlobService::_blobAddress(const AzureBlobConfig& config,
 
 // The account, then the path of the address: for an emulator's path-style address that path
 // starts with the account again, as the emulator expects.
-QString AzureBlobService::_canonicalizedResource(const QString& accountName,
-                                                 const QUrl& blobAddress) {
+QString AzureBlobService::canonicalResourceOf(const QString& accountName, const QUrl& blobAddress) {
     return QLatin1Char('/') + accountName + blobAddress.path(QUrl::FullyEncoded);
 }
 
-QCoro::Task<std::optional<AzureBlobService::AzureBlobConfig>> AzureBlobService::_loadConfig() {
-    co_await _seedTemporaryConfigIfNeeded();
+QCoro::Task<Outcome<std::optional<AzureBlobService::AzureBlobConfig>>>
+AzureBlobService::_loadConfig() {
+    const StepOutcome seeded = co_await _seedTemporaryConfigIfNeeded();
+    if (!seeded) {
+        co_return Failure{seeded.error()};
+    }
     AzureBlobConfig config;
     const std::pair<const QString*, QString*> entries[] = {
         {&accountNameKey, &config.accountName},
@@ -223,10 +217,10 @@ QCoro::Task<std::optional<AzureBlobService::AzureBlobConfig>> AzureBlobService::
     co_return config;
 }
 
-QCoro::Task<> AzureBlobService::_seedTemporaryConfigIfNeeded() {
+QCoro::Task<StepOutcome> AzureBlobService::_seedTemporaryConfigIfNeeded() {
     const std::optional<QString> accountName = co_await store_.read(accountNameKey);
     if (accountName && !accountName->isEmpty()) {
-        co_return;
+        co_return Done{};
     }
     const std::pair<const QString*, const QString*> entries[] = {
         {&accountNameKey, &settings_.blobStorageAccountName},
@@ -236,10 +230,10 @@ QCoro::Task<> AzureBlobService::_seedTemporaryConfigIfNeeded() {
     };
     for (const auto& [key, value] : entries) {
         if (!co_await store_.write(*key, *value)) {
-            throw UploadFailure(
-                QStringLiteral("The secure store could not save \"%1\".").arg(*key));
+            co_return Failure{QStringLiteral("The secure store could not save \"%1\".").arg(*key)};
         }
     }
+    co_return Done{};
 }
 
 QNetworkAccessManager& AzureBlobService::_blobHttpClient() {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "config/settings.h"
+#include "utils/outcome.h"
 
 class Clock;
 class KeyValueStore;
@@ -28,6 +29,9 @@ struct AzureBlobUploadResult {
 // Puts selfies into an Azure Blob Storage container with one Shared Key signed Put Blob request.
 // The account settings live in the encrypted store, seeded once from the deployment settings.
 // Uploads never throw: every outcome is an AzureBlobUploadResult.
+//
+// Names: members with a leading underscore carry the design's names; the others are this class's
+// own, with a trailing underscore on data members.
 class AzureBlobService {
   public:
     static inline const QString accountNameKey = QStringLiteral("azure_blob_account_name");
@@ -57,24 +61,22 @@ class AzureBlobService {
         QString apiVersion;
     };
 
-    static QString _buildStringToSign(const QString& apiVersion,
-                                      const QString& canonicalizedResource, qint64 contentLength,
-                                      const QString& dateText);
-    // Throws std::runtime_error when accountKey is not base64.
-    static QString _buildAuthorizationHeader(const QString& accountKey, const QString& accountName,
-                                             const QString& apiVersion,
-                                             const QString& canonicalizedResource,
-                                             qint64 contentLength, const QString& dateText);
+    static QString buildStringToSign(const QString& apiVersion,
+                                     const QString& canonicalizedResource, qint64 contentLength,
+                                     const QString& dateText);
+    // A Failure when accountKey is not base64.
+    static Outcome<QString> _buildAuthorizationHeader(
+        const QString& accountKey, const QString& accountName, const QString& apiVersion,
+        const QString& canonicalizedResource, qint64 contentLength, const QString& dateText);
     QString _buildBlobName(const QString& identifier, bool isClockIn) const;
     static QString _encodeBlobName(const QString& blobName);
-    QString _httpDate() const;
-    QUrl _blobAddress(const AzureBlobConfig& config, const QString& encodedBlobName) const;
-    static QString _canonicalizedResource(const QString& accountName, const QUrl& blobAddress);
+    QString httpDate() const;
+    QUrl blobAddress(const AzureBlobConfig& config, const QString& encodedBlobName) const;
+    static QString canonicalResourceOf(const QString& accountName, const QUrl& blobAddress);
 
-    QCoro::Task<AzureBlobUploadResult> _upload(QString identifier, QByteArray imageBytes,
-                                               bool isClockIn);
-    QCoro::Task<std::optional<AzureBlobConfig>> _loadConfig();
-    QCoro::Task<> _seedTemporaryConfigIfNeeded();
+    // Nothing when an entry is missing or empty; a Failure when the store could not be seeded.
+    QCoro::Task<Outcome<std::optional<AzureBlobConfig>>> _loadConfig();
+    QCoro::Task<StepOutcome> _seedTemporaryConfigIfNeeded();
     QNetworkAccessManager& _blobHttpClient();
 
     DeploymentSettings settings_;

@@ -11,7 +11,8 @@ const QString unknownSite = QStringLiteral("Unknown");
 
 }  // namespace
 
-QCoro::Task<QString> getCurrentLocation(LocationSource* location, QPointer<QObject> caller) {
+QCoro::Task<Outcome<QString>> getCurrentLocation(LocationSource* location,
+                                                 QPointer<QObject> caller) {
     using Permission = LocationSource::Permission;
     if (!co_await location->isServiceEnabled()) {
         qCDebug(lcLocation) << "Location services are off";
@@ -29,17 +30,20 @@ QCoro::Task<QString> getCurrentLocation(LocationSource* location, QPointer<QObje
         qCDebug(lcLocation) << "Location permission refused for good";
         co_return unknownSite;
     }
-    const auto position = co_await location->currentPosition();
+    const Outcome<std::optional<QGeoCoordinate>> position = co_await location->currentPosition();
     if (!position) {
+        co_return Failure{position.error()};
+    }
+    if (!*position) {
         co_return unknownSite;
     }
-    const QString yard =
-        YardLocation().findNearestStore(position->latitude(), position->longitude());
+    const QGeoCoordinate fix = **position;
+    const QString yard = YardLocation().findNearestStore(fix.latitude(), fix.longitude());
     qCDebug(lcLocation) << "Nearest yard:" << yard;
     co_return caller ? yard : unknownSite;
 }
 
-QString getDeviceName(const DeviceInfo& device) {
+Outcome<QString> getDeviceName(const DeviceInfo& device) {
     switch (device.platform()) {
         case DeviceInfo::Platform::Android:
         case DeviceInfo::Platform::IOS:

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "utils/outcome.h"
+
 class DeviceInfo;
 class LocationSource;
 
@@ -13,9 +15,10 @@ class LocationSource;
 
 // The name of the nearest yard, from one position fix. "Unknown" when location services are off,
 // permission is refused, no fix comes within the source's time limit, or the calling screen or
-// view is gone once the fix is in. A LocationError of the source reaches the caller.
-QCoro::Task<QString> getCurrentLocation(LocationSource* location, QPointer<QObject> caller);
+// view is gone once the fix is in. A failure of the source itself comes back as a Failure.
+QCoro::Task<Outcome<QString>> getCurrentLocation(LocationSource* location,
+                                                 QPointer<QObject> caller);
 
 // The terminal's name on Android, iOS and Windows; "Unknown Device" on any other platform.
-// A failure of the facility reaches the caller.
-QString getDeviceName(const DeviceInfo& device);
+// A failure of the facility comes back as a Failure.
+Outcome<QString> getDeviceName(const DeviceInfo& device);

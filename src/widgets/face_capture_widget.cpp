@@ -124,14 +124,14 @@ FaceCaptureWidget::FaceCaptureWidget(CameraFacility& camera, int size, QWidget* 
     // One page per state, in the order of CaptureState.
     controls_ = new QStackedWidget;
     controls_->addWidget(startingText);
-    controls_->addWidget(centred(_buildCaptureButton()));
-    controls_->addWidget(centred(_buildCapturedLine()));
-    controls_->addWidget(centred(_buildRetryLink()));
+    controls_->addWidget(centred(buildCaptureButton()));
+    controls_->addWidget(centred(buildCapturedLine()));
+    controls_->addWidget(centred(buildRetryLink()));
     column->addWidget(controls_, 0, Qt::AlignHCenter);
     redraw();
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-            &FaceCaptureWidget::_onApplicationStateChanged);
+            &FaceCaptureWidget::onApplicationStateChanged);
     _initCamera();
 }
 
@@ -141,7 +141,7 @@ FaceCaptureWidget::~FaceCaptureWidget() {
     _releaseCamera({});
 }
 
-QWidget* FaceCaptureWidget::_buildCaptureButton() {
+QWidget* FaceCaptureWidget::buildCaptureButton() {
     auto* button = new QPushButton(QStringLiteral("Capture"));
     button->setObjectName(QStringLiteral("captureButton"));
     button->setFont(theme::font(theme::lato, 12, QFont::Bold));
@@ -153,7 +153,7 @@ QWidget* FaceCaptureWidget::_buildCaptureButton() {
     return button;
 }
 
-QWidget* FaceCaptureWidget::_buildCapturedLine() {
+QWidget* FaceCaptureWidget::buildCapturedLine() {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
@@ -178,7 +178,7 @@ QWidget* FaceCaptureWidget::_buildCapturedLine() {
     return line;
 }
 
-QWidget* FaceCaptureWidget::_buildRetryLink() {
+QWidget* FaceCaptureWidget::buildRetryLink() {
     auto* link = new QPushButton(QStringLiteral("Tap to retry"));
     link->setObjectName(QStringLiteral("retryLink"));
     QFont font = theme::font(theme::lato, 12);
@@ -186,7 +186,7 @@ QWidget* FaceCaptureWidget::_buildRetryLink() {
     link->setFont(font);
     link->setCursor(Qt::PointingHandCursor);
     link->setFlat(true);
-    connect(link, &QPushButton::clicked, this, &FaceCaptureWidget::_retry);
+    connect(link, &QPushButton::clicked, this, &FaceCaptureWidget::retryCamera);
     return link;
 }
 
@@ -196,58 +196,71 @@ QCoro::Task<> FaceCaptureWidget::_initCamera() {
     }
     const int run = ++_initGeneration;
     _isInitializing = true;
-    _setState(CaptureState::Initializing);
+    setCaptureState(CaptureState::Initializing);
 
     QPointer<FaceCaptureWidget> self(this);
     co_await _releaseCamera({.invalidatePendingInit = false, .showInitializing = false});
     if (!self) {
         co_return;
     }
-    co_await _openSelectedCamera(run);
+    co_await openSelectedCamera(run);
     // A newer opening owns the flag once this one is stale.
     if (self && run == _initGeneration) {
         _isInitializing = false;
     }
 }
 
-QCoro::Task<> FaceCaptureWidget::_openSelectedCamera(int run) {
+QCoro::Task<> FaceCaptureWidget::openSelectedCamera(int run) {
     QPointer<FaceCaptureWidget> self(this);
-    QString failure;
-    try {
-        const QList<CameraDescription> cameras = co_await camera_.availableCameras();
-        if (!self) {
-            co_return;
-        }
-        QStringList names;
-        for (const CameraDescription& camera : cameras) {
-            names.append(camera.name);
-        }
-        qCDebug(lcCamera).noquote() << "Available cameras: " + names.join(QStringLiteral(", "));
-        if (cameras.isEmpty()) {
-            _setState(CaptureState::Error, QStringLiteral("No camera found on this device"));
-            co_return;
-        }
-
-        const CameraDescription selected = selectCamera(cameras);
-        qCDebug(lcCamera).noquote() << "Selected camera: " + selected.name;
-        const std::shared_ptr<CameraController> controller = camera_.createController(selected);
-        _controller = controller;
-        connect(controller.get(), &CameraController::previewFrameChanged, this,
-                [this, source = controller.get()] { _showLiveFrame(source); });
-        co_await controller->initialize();
-        if (!self || run != _initGeneration) {
-            // Closed or replaced while it opened: this controller is nobody's any more.
-            co_await controller->release();
-            co_return;
-        }
-        _setState(CaptureState::Previewing);
+    const Outcome<QList<CameraDescription>> listed = co_await camera_.availableCameras();
+    if (!listed) {
+        reportInitFailure(self, listed.error());
         co_return;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
     }
+    if (!self) {
+        co_return;
+    }
+    const QList<CameraDescription> cameras = *listed;
+    QStringList names;
+    for (const CameraDescription& camera : cameras) {
+        names.append(camera.name);
+    }
+    qCDebug(lcCamera).noquote() << "Available cameras: " + names.join(QStringLiteral(", "));
+    if (cameras.isEmpty()) {
+        setCaptureState(CaptureState::Error, QStringLiteral("No camera found on this device"));
+        co_return;
+    }
+
+    const CameraDescription selected = selectCamera(cameras);
+    qCDebug(lcCamera).noquote() << "Selected camera: " + selected.name;
+    const Outcome<std::shared_ptr<CameraController>> created = camera_.createController(selected);
+    if (!created) {
+        reportInitFailure(self, created.error());
+        co_return;
+    }
+    const std::shared_ptr<CameraController> controller = *created;
+    _controller = controller;
+    connect(controller.get(), &CameraController::previewFrameChanged, this,
+            [this, source = controller.get()] { showLiveFrame(source); });
+    const StepOutcome opened = co_await controller->initialize();
+    if (opened && (!self || run != _initGeneration)) {
+        // Closed or replaced while it opened: this controller is nobody's any more.
+        co_await controller->release();
+        co_return;
+    }
+    if (!opened) {
+        reportInitFailure(self, opened.error());
+        co_return;
+    }
+    setCaptureState(CaptureState::Previewing);
+}
+
+// A failure still shows while the view does, also for an opening that is stale by now.
+void FaceCaptureWidget::reportInitFailure(const QPointer<FaceCaptureWidget>& self,
+                                          const QString& failure) {
     qCDebug(lcCamera).noquote() << "Camera init error: " + failure;
     if (self) {
-        _setState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
+        self->setCaptureState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
     }
 }
 
@@ -258,33 +271,30 @@ QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
     _isCapturing = true;
     QPointer<FaceCaptureWidget> self(this);
     const std::shared_ptr<CameraController> controller = _controller;
-    QString failure;
-    try {
-        _stopImageStream();
-        const QByteArray jpeg = co_await controller->takePicture();
-        if (!self) {
-            co_return;
-        }
-        _capturedBytes = jpeg;
-        _setState(CaptureState::Captured);
-        emit captured(jpeg);
+    _stopImageStream();
+    const Outcome<QByteArray> jpeg = co_await controller->takePicture();
+    if (!jpeg) {
+        qCDebug(lcCamera).noquote() << "Capture error: " + jpeg.error();
         if (self) {
+            setCaptureState(CaptureState::Previewing);
             _isCapturing = false;
         }
         co_return;
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
     }
-    qCDebug(lcCamera).noquote() << "Capture error: " + failure;
+    if (!self) {
+        co_return;
+    }
+    _capturedBytes = *jpeg;
+    setCaptureState(CaptureState::Captured);
+    emit captured(*jpeg);
     if (self) {
-        _setState(CaptureState::Previewing);
         _isCapturing = false;
     }
 }
 
 QCoro::Task<> FaceCaptureWidget::_retake() {
     _capturedBytes.reset();
-    _setState(CaptureState::Previewing);
+    setCaptureState(CaptureState::Previewing);
     QPointer<FaceCaptureWidget> self(this);
     emit retake();
     if (!self || (_controller && _controller->isInitialized())) {
@@ -302,7 +312,7 @@ QCoro::Task<> FaceCaptureWidget::_releaseCamera(ReleaseOptions options) {
     const std::shared_ptr<CameraController> controller = std::exchange(_controller, nullptr);
     _isCapturing = false;
     if (options.showInitializing) {
-        _setState(CaptureState::Initializing);
+        setCaptureState(CaptureState::Initializing);
     }
     if (controller) {
         controller->disconnect(this);
@@ -315,20 +325,18 @@ void FaceCaptureWidget::_stopImageStream() {
     if (!_controller || !_controller->isInitialized() || !_controller->isStreamingImages()) {
         return;
     }
-    try {
-        _controller->stopImageStream();
-    } catch (const std::exception& error) {
-        qCDebug(lcCamera).noquote()
-            << "Error stopping image stream: " + QString::fromUtf8(error.what());
+    const StepOutcome stopped = _controller->stopImageStream();
+    if (!stopped) {
+        qCDebug(lcCamera).noquote() << "Error stopping image stream: " + stopped.error();
     }
 }
 
-void FaceCaptureWidget::_retry() {
-    _setState(CaptureState::Initializing);
+void FaceCaptureWidget::retryCamera() {
+    setCaptureState(CaptureState::Initializing);
     _initCamera();
 }
 
-void FaceCaptureWidget::_onApplicationStateChanged(Qt::ApplicationState state) {
+void FaceCaptureWidget::onApplicationStateChanged(Qt::ApplicationState state) {
     switch (state) {
         case Qt::ApplicationActive:
             if (_captureState != CaptureState::Captured &&
@@ -347,13 +355,13 @@ void FaceCaptureWidget::_onApplicationStateChanged(Qt::ApplicationState state) {
     }
 }
 
-void FaceCaptureWidget::_setState(CaptureState state, const QString& errorMessage) {
+void FaceCaptureWidget::setCaptureState(CaptureState state, const QString& errorMessage) {
     _captureState = state;
     _errorMessage = errorMessage;
     redraw();
 }
 
-void FaceCaptureWidget::_showLiveFrame(const CameraController* source) {
+void FaceCaptureWidget::showLiveFrame(const CameraController* source) {
     if (source == _controller.get() && _captureState == CaptureState::Previewing) {
         redraw();
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -15,6 +16,9 @@ class CameraCircle;
 // the camera as soon as it exists, prefers a plugged-in camera over a built-in one, closes the
 // camera while the application is paused or hidden and when the view goes away. It hands each
 // photo to its parent and uploads nothing.
+//
+// Names: members with a leading underscore carry the design's names (its state fields and
+// steps); the others are this class's own, with a trailing underscore on data members.
 class FaceCaptureWidget final : public QWidget {
     Q_OBJECT
 
@@ -43,21 +47,22 @@ class FaceCaptureWidget final : public QWidget {
     };
 
     QCoro::Task<> _initCamera();
-    QCoro::Task<> _openSelectedCamera(int run);
+    QCoro::Task<> openSelectedCamera(int run);
+    static void reportInitFailure(const QPointer<FaceCaptureWidget>& self, const QString& failure);
     QCoro::Task<> _capturePhoto();
     QCoro::Task<> _retake();
     QCoro::Task<> _releaseCamera(ReleaseOptions options);
     void _stopImageStream();
-    void _retry();
-    void _onApplicationStateChanged(Qt::ApplicationState state);
+    void retryCamera();
+    void onApplicationStateChanged(Qt::ApplicationState state);
 
-    void _setState(CaptureState state, const QString& errorMessage = {});
-    void _showLiveFrame(const CameraController* source);
+    void setCaptureState(CaptureState state, const QString& errorMessage = {});
+    void showLiveFrame(const CameraController* source);
     void redraw();
 
-    QWidget* _buildCaptureButton();
-    QWidget* _buildCapturedLine();
-    QWidget* _buildRetryLink();
+    QWidget* buildCaptureButton();
+    QWidget* buildCapturedLine();
+    QWidget* buildRetryLink();
 
     CameraFacility& camera_;
 

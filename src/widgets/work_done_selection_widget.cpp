@@ -8,8 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "services/site_lookup.h"
-#include "utils/log_categories.h"
+#include "services/site_fix.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
@@ -167,7 +166,7 @@ class Divider : public QWidget {
 
 }  // namespace
 
-WorkDoneSelectionWidget::WorkDoneSelectionWidget(LocationSource* location, QWidget* parent)
+WorkDoneSelectionWidget::WorkDoneSelectionWidget(SiteFix* site, QWidget* parent)
     : QWidget(parent)
     , _yard(fallbackYard)
     , card_(new ShadowCard(12, {QColor(0, 0, 0, 40), QPointF(0, 1), 4}))
@@ -190,24 +189,18 @@ WorkDoneSelectionWidget::WorkDoneSelectionWidget(LocationSource* location, QWidg
     column->addStretch(0);
 
     showOffer();
-    if (location) {
-        lookUpYard(location);
+    if (site) {
+        lookUpYard(site);
     }
 }
 
-QCoro::Task<> WorkDoneSelectionWidget::lookUpYard(LocationSource* location) {
+QCoro::Task<> WorkDoneSelectionWidget::lookUpYard(SiteFix* site) {
     QPointer<WorkDoneSelectionWidget> self(this);
-    QString site;
-    try {
-        site = co_await getCurrentLocation(location, this);
-    } catch (const std::exception& error) {
-        qCDebug(lcLocation) << "Work-done yard lookup failed:" << error.what();
+    const Outcome<QString> yard = co_await site->site();
+    if (!self || !yard) {
         co_return;
     }
-    if (!self) {
-        co_return;
-    }
-    _yard = site;
+    _yard = *yard;
     showOffer();
 }
 

@@ -7,7 +7,7 @@
 
 #include "utils/work_done_catalogue.h"
 
-class LocationSource;
+class SiteFix;
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
@@ -16,13 +16,16 @@ class ShadowCard;
 // The "Work Done" tab at a clock-out: the work kinds of the kiosk's yard (or the piece-work
 // offer) as pills to tap. The selection belongs to the clock screen: a tap only reports the new
 // selection, and the screen hands it back with setSelectedItems.
+//
+// Names: _yard, _isPieceWork and _getFilteredOptions carry the design's names; the others are
+// this class's own, with a trailing underscore on data members.
 class WorkDoneSelectionWidget : public QWidget {
     Q_OBJECT
 
   public:
-    // Looks up the yard once through location, on its own behalf; until that answers, and when
-    // it fails or names no yard, the VIVIDERE offer stands. Without a source there is no lookup.
-    explicit WorkDoneSelectionWidget(LocationSource* location, QWidget* parent = nullptr);
+    // Offers the work of the yard that site names; until it answers, and when it fails or names
+    // no yard, the VIVIDERE offer stands. Without a site there is no lookup.
+    explicit WorkDoneSelectionWidget(SiteFix* site, QWidget* parent = nullptr);
 
     // The record's isClockIn: at a clock-in only the title shows.
     void setClockIn(bool isClockIn);
@@ -42,7 +45,7 @@ class WorkDoneSelectionWidget : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    QCoro::Task<> lookUpYard(LocationSource* location);
+    QCoro::Task<> lookUpYard(SiteFix* site);
     bool _isPieceWork() const;
     QList<WorkDoneOption> _getFilteredOptions() const;
     void showOffer();

@@ -5,6 +5,7 @@
 #include "fake_location_source.h"
 #include "gallery.h"
 #include "sample_time_sheet.h"
+#include "services/site_fix.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
 #include "widgets/work_done_selection_widget.h"
@@ -46,7 +47,8 @@ void addClockPartShots(Gallery& gallery) {
         for (const bool withChoice : {false, true}) {
             FakeLocationSource location;
             location.position = yard.position;
-            auto* view = new WorkDoneSelectionWidget(&location);
+            SiteFix site(&location);
+            auto* view = new WorkDoneSelectionWidget(&site);
             view->setRecordShiftType(QStringLiteral("Hourly"));
             if (withChoice) {
                 view->setSelectedItems(yard.chosen);
@@ -61,7 +63,8 @@ void addClockPartShots(Gallery& gallery) {
     {
         FakeLocationSource location;
         location.position = yards.first().position;
-        auto* view = new WorkDoneSelectionWidget(&location);
+        SiteFix site(&location);
+        auto* view = new WorkDoneSelectionWidget(&site);
         view->setCurrentShiftType(QStringLiteral("Piece Work/Hourly"));
         view->setSelectedItems({QStringLiteral("Grain - Bulk to Bag")});
         auto frame = panel(view);

@@ -29,24 +29,27 @@ class QtCameraTest : public QObject {
     void aBackendThatCannotLoadIsAFailureNotTheEndOfTheProcess() {
         qputenv("QT_MEDIA_BACKEND", "no-such-backend");
         QtCameraFacility facility;
-        const auto failure = QCoro::waitFor(cameraFailureOf(facility.availableCameras()));
-        QVERIFY(failure);
-        QVERIFY2(failure->contains("no-such-backend"), qPrintable(*failure));
-        QVERIFY_THROWS_EXCEPTION(CameraException, facility.createController({"any", "Any", {}}));
+        const auto listed = QCoro::waitFor(facility.availableCameras());
+        QVERIFY(!listed);
+        QVERIFY2(listed.error().contains("no-such-backend"), qPrintable(listed.error()));
+        QVERIFY(!facility.createController({"any", "Any", {}}));
     }
 
     void listingWithTheInstalledBackendAnswers() {
         qunsetenv("QT_MEDIA_BACKEND");
         QtCameraFacility facility;
-        const QList<CameraDescription> cameras = QCoro::waitFor(facility.availableCameras());
+        const auto listed = QCoro::waitFor(facility.availableCameras());
+        QVERIFY2(listed, qPrintable(listed ? QString() : listed.error()));
+        const QList<CameraDescription> cameras = *listed;
         // The backend the kiosk loaded is the one Qt Multimedia uses.
         QVERIFY(!qEnvironmentVariable("QT_MEDIA_BACKEND").isEmpty());
         for (const CameraDescription& camera : cameras) {
             QVERIFY(!camera.id.isEmpty());
             QVERIFY(!camera.name.isEmpty());
         }
-        QVERIFY_THROWS_EXCEPTION(CameraException,
-                                 facility.createController({"gone", "Unplugged Camera", {}}));
+        const auto unplugged = facility.createController({"gone", "Unplugged Camera", {}});
+        QVERIFY(!unplugged);
+        QCOMPARE(unplugged.error(), "Unplugged Camera is no longer connected");
     }
 };
 

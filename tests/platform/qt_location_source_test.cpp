@@ -53,21 +53,23 @@ class QtLocationSourceTest : public QObject {
         QtLocationSource source(path, 2s);
         QVERIFY(QCoro::waitFor(source.isServiceEnabled()));
         QCOMPARE(QCoro::waitFor(source.checkPermission()), LocationSource::Permission::Usable);
-        const auto position = QCoro::waitFor(source.currentPosition());
+        const auto fix = QCoro::waitFor(source.currentPosition());
+        QVERIFY(fix.succeeded());
+        const std::optional<QGeoCoordinate> position = *fix;
         QVERIFY(position.has_value());
         QVERIFY(std::abs(position->latitude() - 49.16653) < 1e-5);
         QVERIFY(std::abs(position->longitude() + 122.95787) < 1e-5);
-        QCOMPARE(QCoro::waitFor(getCurrentLocation(&source, this)), "RIDERUR");
+        QCOMPARE(*QCoro::waitFor(getCurrentLocation(&source, this)), "RIDERUR");
         // Read once: later lookups no longer need the file.
         QVERIFY(QFile::remove(path));
-        QCOMPARE(QCoro::waitFor(getCurrentLocation(&source, this)), "RIDERUR");
+        QCOMPARE(*QCoro::waitFor(getCurrentLocation(&source, this)), "RIDERUR");
     }
 
     void aMissingReplayFileMeansTheServiceIsOff() {
         QtLocationSource source(dir_.filePath("missing.nmea"), 2s);
         QVERIFY(!QCoro::waitFor(source.isServiceEnabled()));
-        QVERIFY(!QCoro::waitFor(source.currentPosition()).has_value());
-        QCOMPARE(QCoro::waitFor(getCurrentLocation(&source, this)), "Unknown");
+        QVERIFY(!QCoro::waitFor(source.currentPosition()).value().has_value());
+        QCOMPARE(*QCoro::waitFor(getCurrentLocation(&source, this)), "Unknown");
     }
 
     void noFixWithinTheTimeLimitGivesNothing() {
@@ -78,7 +80,7 @@ class QtLocationSourceTest : public QObject {
         QtLocationSource source(path, 300ms);
         QElapsedTimer timer;
         timer.start();
-        QVERIFY(!QCoro::waitFor(source.currentPosition()).has_value());
+        QVERIFY(!QCoro::waitFor(source.currentPosition()).value().has_value());
         QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     }
 

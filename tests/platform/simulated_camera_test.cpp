@@ -12,7 +12,7 @@ class SimulatedCameraTest : public QObject {
   private slots:
     void listsOneFrontCamera() {
         SimulatedCamera camera;
-        const QList<CameraDescription> cameras = QCoro::waitFor(camera.availableCameras());
+        const QList<CameraDescription> cameras = *QCoro::waitFor(camera.availableCameras());
         QCOMPARE(cameras.size(), 1);
         QCOMPARE(cameras.first().name, "Simulated Camera");
         QCOMPARE(cameras.first().lensDirection, CameraLensDirection::Front);
@@ -21,17 +21,17 @@ class SimulatedCameraTest : public QObject {
     void showsAMovingPictureAndTakesItAsJpeg() {
         SimulatedCamera camera;
         const auto controller =
-            camera.createController(QCoro::waitFor(camera.availableCameras()).first());
+            *camera.createController(QCoro::waitFor(camera.availableCameras())->first());
         QVERIFY(controller->previewFrame().isNull());
         QSignalSpy frames(controller.get(), &CameraController::previewFrameChanged);
-        QCoro::waitFor(controller->initialize());
+        QVERIFY(QCoro::waitFor(controller->initialize()));
         QVERIFY(controller->isInitialized());
         const QImage first = controller->previewFrame();
         QCOMPARE(first.size(), SimulatedCameraController::frameSize);
         QTRY_VERIFY(frames.count() >= 3);
         QVERIFY(controller->previewFrame() != first);
 
-        const QByteArray jpeg = QCoro::waitFor(controller->takePicture());
+        const QByteArray jpeg = *QCoro::waitFor(controller->takePicture());
         QVERIFY(jpeg.startsWith("\xFF\xD8"));
         QCOMPARE(QImage::fromData(jpeg, "JPG").size(), SimulatedCameraController::frameSize);
     }
@@ -45,7 +45,7 @@ class SimulatedCameraTest : public QObject {
         QCOMPARE(frames.count(), 0);
         QVERIFY(!controller.isInitialized());
         QVERIFY(controller.previewFrame().isNull());
-        QVERIFY(QCoro::waitFor(cameraFailureOf(controller.takePicture())));
+        QCOMPARE(QCoro::waitFor(controller.takePicture()).error(), "the camera is not open");
 
         QCoro::waitFor(controller.initialize());
         QVERIFY(!controller.isInitialized());

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -6,6 +7,7 @@
 
 #include "clock_screen_scene.h"
 #include "sample_time_sheet.h"
+#include "widgets/work_done_selection_widget.h"
 
 namespace {
 
@@ -17,6 +19,14 @@ int uploads(ClockScreenScene& scene) {
     int count = 0;
     for (const RecordedRequest& request : scene.server().requests()) {
         count += request.path.startsWith(ClockScreenScene::blobPath) ? 1 : 0;
+    }
+    return count;
+}
+
+int workDoneViews() {
+    int count = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        count += qobject_cast<WorkDoneSelectionWidget*>(widget) ? 1 : 0;
     }
     return count;
 }
@@ -169,13 +179,13 @@ class ClockInOutScreenTest : public QObject {
 
     void closingTheScreenDuringTheLookupPostsNothing() {
         ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        scene.kiosk().location().fixDelay = std::chrono::milliseconds(1000);
         QVERIFY(scene.open());
         QVERIFY(scene.takePhoto());
-        scene.kiosk().location().fixDelay = std::chrono::milliseconds(200);
         scene.press("clockInButton");
         QVERIFY(scene.screen()->isPunching());
         scene.kiosk().navigator().pop();
-        QTest::qWait(500);
+        QTest::qWait(1200);
         QCOMPARE(scene.server().count(punchPath), 0);
         QCOMPARE(uploads(scene), 0);
         QVERIFY(!scene.kiosk().context().notices().isShowing());
@@ -183,13 +193,53 @@ class ClockInOutScreenTest : public QObject {
 
     void aFailingSiteLookupAbandonsThePunchQuietly() {
         ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        scene.kiosk().location().failFix = true;
         QVERIFY(scene.open());
         QVERIFY(scene.takePhoto());
-        scene.kiosk().location().failFix = true;
         scene.press("clockInButton");
         QTRY_VERIFY(!scene.screen()->isPunching());
         QCOMPARE(scene.server().count(punchPath), 0);
         QVERIFY(!scene.kiosk().context().notices().isShowing());
+        // A failed fix is made again at the next press, which then goes ahead.
+        QCOMPARE(scene.kiosk().location().fixRequests, 2);
+        scene.kiosk().location().failFix = false;
+        scene.press("clockInButton");
+        QTRY_COMPARE(scene.server().count(punchPath), 1);
+        QCOMPARE(scene.kiosk().location().fixRequests, 3);
+    }
+
+    void theScreenMakesOneSiteFixForTheOfferAndThePunch() {
+        ClockScreenScene scene(ClockScreenScene::record(false, "Hourly"));
+        scene.kiosk().location().fixDelay = std::chrono::milliseconds(100);
+        QVERIFY(scene.open());
+        QVERIFY(scene.takePhoto());
+        QVERIFY(scene.tapWorkDone("Pulp"));
+        scene.press("clockOutButton");
+        QTRY_COMPARE(scene.server().count(punchPath), 1);
+        QCOMPARE(scene.kiosk().location().fixRequests, 1);
+    }
+
+    // The work-done view is made only where the layout shows it and never outlives the screen.
+    void noWorkDoneViewOutlivesTheScreen_data() {
+        QTest::addColumn<QJsonObject>("record");
+        QTest::addColumn<int>("shownViews");
+        QTest::newRow("clock-in") << ClockScreenScene::record(true, "Hourly") << 0;
+        QTest::newRow("clock-out") << ClockScreenScene::record(false, "Hourly") << 1;
+        QTest::newRow("salaried clock-out")
+            << ClockScreenScene::record(false, "Hourly", "salary") << 0;
+    }
+
+    void noWorkDoneViewOutlivesTheScreen() {
+        QFETCH(QJsonObject, record);
+        QFETCH(int, shownViews);
+        {
+            ClockScreenScene scene(record);
+            QVERIFY(scene.open());
+            QTRY_COMPARE(workDoneViews(), shownViews);
+            scene.kiosk().navigator().pop();
+            QTRY_COMPARE(workDoneViews(), 0);
+        }
+        QCOMPARE(workDoneViews(), 0);
     }
 
     void aSalariedClockOutDropsTheWorkDoneTab() {

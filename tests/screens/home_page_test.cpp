@@ -1,5 +1,6 @@
 #include "screens/home_page.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -237,6 +238,51 @@ class HomePageTest : public QObject {
         QTest::keyClicks(input(), "4711");
         tick();
         QVERIFY(countdown().contains(" 104 "));
+    }
+
+    // With the real timer on a short tick: a press alone, without its release, restarts it.
+    void aPressAloneRestartsTheRunningTimer() {
+        Durations durations;
+        durations.inactivityTick = std::chrono::milliseconds(20);
+        durations.clockRefresh = std::chrono::milliseconds(10);
+        QElapsedTimer since;
+        since.start();
+        start(durations);
+        QTRY_VERIFY_WITH_TIMEOUT(!countdown().isEmpty(), 5000);
+        // The notice starts at the 15th tick; a coarse timer may be up to 5% early.
+        QVERIFY2(since.elapsed() >= 15 * 20 * 95 / 100,
+                 qPrintable(QString::number(since.elapsed())));
+
+        auto* title = bottomHome()->findChild<QLabel*>("homeTitle");
+        QTest::mousePress(title, Qt::LeftButton);
+        since.restart();
+        QTRY_COMPARE(countdown(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!countdown().isEmpty(), 5000);
+        QVERIFY2(since.elapsed() >= 15 * 20 * 95 / 100,
+                 qPrintable(QString::number(since.elapsed())));
+        const int shownSeconds = countdown().section(' ', -2, -2).toInt();
+        QVERIFY2(shownSeconds > 95, qPrintable(countdown()));
+        QTest::mouseRelease(title, Qt::LeftButton);
+    }
+
+    void touchesOnAScreenAboveDoNotRestartIt() {
+        Durations durations;
+        durations.inactivityTick = std::chrono::milliseconds(20);
+        QElapsedTimer since;
+        since.start();
+        start(durations);
+        kiosk_->navigator().pushNamed("/registerScreen");
+        QCOMPARE(kiosk_->navigator().depth(), 2);
+        while (kiosk_->navigator().depth() == 2 && since.elapsed() < 20000) {
+            QWidget* above = kiosk_->navigator().top();
+            QTest::mousePress(above, Qt::LeftButton);
+            QTest::mouseRelease(above, Qt::LeftButton);
+            QTest::qWait(50);
+        }
+        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
+        // The 120 ticks of the run that began when the home screen was made.
+        QVERIFY2(since.elapsed() >= 120 * 20 * 95 / 100,
+                 qPrintable(QString::number(since.elapsed())));
     }
 
     void theResetClearsTheInputButKeepsTheErrorBox() {

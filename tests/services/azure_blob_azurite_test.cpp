@@ -53,7 +53,7 @@ class AzureBlobAzuriteTest : public QObject {
         AzureBlobService service(settingsFor(env_->accountKey), store, clock_);
         SimulatedCameraController camera;
         QCoro::waitFor(camera.initialize());
-        const QByteArray jpeg = QCoro::waitFor(camera.takePicture());
+        const QByteArray jpeg = *QCoro::waitFor(camera.takePicture());
         QCoro::waitFor(camera.release());
 
         const AzureBlobUploadResult result =

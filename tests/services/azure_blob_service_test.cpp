@@ -98,7 +98,7 @@ class AzureBlobServiceTest : public QObject {
     void theStringToSignHoldsFourteenItems() {
         const QString resource = QStringLiteral("/kioskacct/shiftloom-selfies/") + kBlobName;
         const QString signedText =
-            AzureBlobService::_buildStringToSign(kVersion, resource, 5, kDateText);
+            AzureBlobService::buildStringToSign(kVersion, resource, 5, kDateText);
         QCOMPARE(signedText, expectedStringToSign(5, kDateText, resource));
         QCOMPARE(signedText.count(QLatin1Char('\n')), 15);
         QCOMPARE(signedText.split(QLatin1Char('\n')).at(3), "5");
@@ -106,10 +106,10 @@ class AzureBlobServiceTest : public QObject {
 
     void theSignatureIsTheAccountKeysHmacOfTheStringToSign() {
         // Worked out with openssl, independently of the kiosk's code.
-        const QString header = AzureBlobService::_buildAuthorizationHeader(
+        const Outcome<QString> header = AzureBlobService::_buildAuthorizationHeader(
             kKey, kAccount, kVersion, QStringLiteral("/kioskacct/shiftloom-selfies/") + kBlobName,
             5, kDateText);
-        QCOMPARE(header, "SharedKey kioskacct:YxVbd1+gBf4F1iGiRWyqkvt63mrL1VQl+E8goD8rmPU=");
+        QCOMPARE(*header, "SharedKey kioskacct:YxVbd1+gBf4F1iGiRWyqkvt63mrL1VQl+E8goD8rmPU=");
     }
 
     void theCanonicalizedResourceIsTheAccountAndTheAddressPath_data() {
@@ -131,10 +131,10 @@ class AzureBlobServiceTest : public QObject {
         QFETCH(QString, resource);
         Rig rig;
         rig.settings.blobStorageEndpoint = endpoint;
-        const QUrl built = rig.service()._blobAddress({kAccount, kKey, kContainer, kVersion},
-                                                      AzureBlobService::_encodeBlobName(kBlobName));
+        const QUrl built = rig.service().blobAddress({kAccount, kKey, kContainer, kVersion},
+                                                     AzureBlobService::_encodeBlobName(kBlobName));
         QCOMPARE(built.toString(QUrl::FullyEncoded), address);
-        QCOMPARE(AzureBlobService::_canonicalizedResource(kAccount, built), resource);
+        QCOMPARE(AzureBlobService::canonicalResourceOf(kAccount, built), resource);
     }
 
     void theBlobNameKeepsOnlySafeCharactersOfTheIdentifier_data() {

@@ -3,7 +3,6 @@
 #include <QCoroTask>
 #include <QTest>
 #include <memory>
-#include <stdexcept>
 
 #include "fake_device_info.h"
 #include "fake_location_source.h"
@@ -15,17 +14,8 @@ namespace {
 
 QString lookUp(FakeLocationSource& location) {
     QObject caller;
-    return QCoro::waitFor(getCurrentLocation(&location, &caller));
-}
-
-// QCoro::waitFor never returns from a task that throws, so the exception is caught in here.
-QCoro::Task<bool> lookupThrowsLocationError(FakeLocationSource* location, QObject* caller) {
-    try {
-        co_await getCurrentLocation(location, caller);
-    } catch (const LocationError&) {
-        co_return true;
-    }
-    co_return false;
+    const Outcome<QString> site = QCoro::waitFor(getCurrentLocation(&location, &caller));
+    return site ? *site : QStringLiteral("failed: ") + site.error();
 }
 
 }  // namespace
@@ -111,14 +101,13 @@ class SiteLookupTest : public QObject {
         auto caller = std::make_unique<QObject>();
         auto lookup = getCurrentLocation(&location, caller.get());
         caller.reset();
-        QCOMPARE(QCoro::waitFor(std::move(lookup)), "Unknown");
+        QCOMPARE(*QCoro::waitFor(std::move(lookup)), "Unknown");
     }
 
     void aFailureOfTheServiceReachesTheCaller() {
         FakeLocationSource location;
         location.failFix = true;
-        QObject caller;
-        QVERIFY(QCoro::waitFor(lookupThrowsLocationError(&location, &caller)));
+        QCOMPARE(lookUp(location), "failed: The fake position source failed");
     }
 
     void theDeviceNameFollowsThePlatform_data() {
@@ -144,13 +133,15 @@ class SiteLookupTest : public QObject {
         FakeDeviceInfo device;
         device.platformAnswer = platform;
         device.name = name;
-        QCOMPARE(getDeviceName(device), deviceName);
+        QCOMPARE(*getDeviceName(device), deviceName);
     }
 
     void aFailureOfTheDeviceFacilityReachesTheCaller() {
         FakeDeviceInfo device;
         device.fail = true;
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, getDeviceName(device));
+        const Outcome<QString> name = getDeviceName(device);
+        QVERIFY(!name);
+        QCOMPARE(name.error(), "The fake device information failed");
     }
 };
 

@@ -34,58 +34,69 @@ QImage FakeCamera::twoColourFrame(QSize size) {
     return image;
 }
 
-QCoro::Task<> FakeCamera::pass(Step step) {
+QCoro::Task<StepOutcome> FakeCamera::pass(Step step) {
     while (held_.value(step)) {
         waiting_[step] += 1;
         co_await qCoro(this, &FakeCamera::stepLetGo);
         waiting_[step] -= 1;
     }
     if (failures_.contains(step)) {
-        throw CameraException(failures_.value(step));
+        co_return Failure{failures_.value(step)};
     }
+    co_return Done{};
 }
 
-QCoro::Task<QList<CameraDescription>> FakeCamera::availableCameras() {
+QCoro::Task<Outcome<QList<CameraDescription>>> FakeCamera::availableCameras() {
     ++listings_;
-    co_await pass(Step::Listing);
+    const StepOutcome passed = co_await pass(Step::Listing);
+    if (!passed) {
+        co_return Failure{passed.error()};
+    }
     // A copy spelled out: GCC 12 moves from a member named in co_return.
     const QList<CameraDescription> listed = cameras;
     co_return listed;
 }
 
-std::shared_ptr<CameraController> FakeCamera::createController(const CameraDescription& camera) {
+Outcome<std::shared_ptr<CameraController>> FakeCamera::createController(
+    const CameraDescription& camera) {
     ++created_;
-    return std::make_shared<FakeCameraController>(*this, camera.name);
+    return std::shared_ptr<CameraController>(
+        std::make_shared<FakeCameraController>(*this, camera.name));
 }
 
 FakeCameraController::FakeCameraController(FakeCamera& camera, QString name)
     : camera_(camera), name_(std::move(name)), streaming_(camera.streamingImages) {}
 
-QCoro::Task<> FakeCameraController::initialize() {
-    co_await camera_.pass(FakeCamera::Step::Opening);
-    if (released_) {
-        co_return;
+QCoro::Task<StepOutcome> FakeCameraController::initialize() {
+    const StepOutcome passed = co_await camera_.pass(FakeCamera::Step::Opening);
+    if (!passed || released_) {
+        co_return passed;
     }
     initialized_ = true;
     ++camera_.opened_;
     camera_.openedNames_.append(name_);
     emit previewFrameChanged();
+    co_return Done{};
 }
 
-void FakeCameraController::stopImageStream() {
+StepOutcome FakeCameraController::stopImageStream() {
     if (camera_.stopStreamFailure) {
-        throw CameraException(*camera_.stopStreamFailure);
+        return Failure{*camera_.stopStreamFailure};
     }
     streaming_ = false;
+    return Done{};
 }
 
-QCoro::Task<QByteArray> FakeCameraController::takePicture() {
+QCoro::Task<Outcome<QByteArray>> FakeCameraController::takePicture() {
     if (!initialized_) {
-        throw CameraException(QStringLiteral("the camera is not open"));
+        co_return Failure{QStringLiteral("the camera is not open")};
     }
-    co_await camera_.pass(FakeCamera::Step::Capture);
+    const StepOutcome passed = co_await camera_.pass(FakeCamera::Step::Capture);
+    if (!passed) {
+        co_return Failure{passed.error()};
+    }
     if (!initialized_) {
-        throw CameraException(QStringLiteral("the camera was closed"));
+        co_return Failure{QStringLiteral("the camera was closed")};
     }
     ++camera_.pictures_;
     QByteArray jpeg;

@@ -6,18 +6,6 @@
 
 #include "platform/camera.h"
 
-// Runs a camera step to its end and gives the text of its CameraException, or nothing when it
-// succeeded. (QCoro::waitFor never returns from a task that throws, so tests wait for this.)
-template <typename T>
-QCoro::Task<std::optional<QString>> cameraFailureOf(QCoro::Task<T> step) {
-    try {
-        co_await step;
-    } catch (const CameraException& error) {
-        co_return error.message();
-    }
-    co_return std::nullopt;
-}
-
 // A camera facility for tests. Listing, opening and taking a picture can each be held until the
 // test lets them go, or made to fail; it counts what the code under test did with it.
 class FakeCamera final : public QObject, public CameraFacility {
@@ -59,8 +47,9 @@ class FakeCamera final : public QObject, public CameraFacility {
     // A picture with a red left half and a blue right half, so a mirrored copy shows.
     static QImage twoColourFrame(QSize size = {320, 240});
 
-    QCoro::Task<QList<CameraDescription>> availableCameras() override;
-    std::shared_ptr<CameraController> createController(const CameraDescription& camera) override;
+    QCoro::Task<Outcome<QList<CameraDescription>>> availableCameras() override;
+    Outcome<std::shared_ptr<CameraController>> createController(
+        const CameraDescription& camera) override;
 
   signals:
     void stepLetGo();
@@ -68,8 +57,8 @@ class FakeCamera final : public QObject, public CameraFacility {
   private:
     friend class FakeCameraController;
 
-    // Waits while step is held, then throws when step is set to fail.
-    QCoro::Task<> pass(Step step);
+    // Waits while step is held, then fails when step is set to fail.
+    QCoro::Task<StepOutcome> pass(Step step);
 
     QMap<Step, bool> held_;
     QMap<Step, int> waiting_;
@@ -88,11 +77,11 @@ class FakeCameraController final : public CameraController {
   public:
     FakeCameraController(FakeCamera& camera, QString name);
 
-    QCoro::Task<> initialize() override;
+    QCoro::Task<StepOutcome> initialize() override;
     bool isInitialized() const override { return initialized_; }
     bool isStreamingImages() const override { return streaming_; }
-    void stopImageStream() override;
-    QCoro::Task<QByteArray> takePicture() override;
+    StepOutcome stopImageStream() override;
+    QCoro::Task<Outcome<QByteArray>> takePicture() override;
     QCoro::Task<> release() override;
     QImage previewFrame() const override { return initialized_ ? camera_.frame : QImage(); }
 

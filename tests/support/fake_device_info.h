@@ -1,16 +1,14 @@
 #pragma once
 
-#include <stdexcept>
-
 #include "platform/device_info.h"
 
-// A machine of the test's choosing; terminalName throws when fail is set.
+// A machine of the test's choosing; terminalName fails when fail is set.
 class FakeDeviceInfo final : public DeviceInfo {
   public:
     Platform platform() const override { return platformAnswer; }
-    QString terminalName() const override {
+    Outcome<QString> terminalName() const override {
         if (fail) {
-            throw std::runtime_error("The fake device information failed");
+            return Failure{QStringLiteral("The fake device information failed")};
         }
         return name;
     }

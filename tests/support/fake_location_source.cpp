@@ -16,13 +16,13 @@ QCoro::Task<LocationSource::Permission> FakeLocationSource::requestPermission() 
     co_return permission;
 }
 
-QCoro::Task<std::optional<QGeoCoordinate>> FakeLocationSource::currentPosition() {
+QCoro::Task<Outcome<std::optional<QGeoCoordinate>>> FakeLocationSource::currentPosition() {
     ++fixRequests;
     if (fixDelay.count() > 0) {
         co_await QCoro::sleepFor(fixDelay);
     }
     if (failFix) {
-        throw LocationError("The fake position source failed");
+        co_return Failure{QStringLiteral("The fake position source failed")};
     }
     // A copy: GCC 12 moves a member named in co_return out of the object.
     const std::optional<QGeoCoordinate> answer = position;

@@ -10,7 +10,7 @@ class FakeLocationSource final : public LocationSource {
     QCoro::Task<bool> isServiceEnabled() override;
     QCoro::Task<Permission> checkPermission() override;
     QCoro::Task<Permission> requestPermission() override;
-    QCoro::Task<std::optional<QGeoCoordinate>> currentPosition() override;
+    QCoro::Task<Outcome<std::optional<QGeoCoordinate>>> currentPosition() override;
 
     bool serviceEnabled = true;
     Permission permission = Permission::Usable;

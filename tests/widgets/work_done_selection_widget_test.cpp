@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fake_location_source.h"
+#include "services/site_fix.h"
 
 using namespace std::chrono_literals;
 
@@ -102,7 +103,8 @@ class WorkDoneSelectionWidgetTest : public QObject {
         location.serviceEnabled = serviceEnabled;
         location.failFix = failFix;
         location.position = position;
-        WorkDoneSelectionWidget view(&location);
+        SiteFix site(&location);
+        WorkDoneSelectionWidget view(&site);
         view.resize(700, 900);
         view.show();
         settle();
@@ -115,7 +117,8 @@ class WorkDoneSelectionWidgetTest : public QObject {
         FakeLocationSource location;
         location.position = atDode;
         location.fixDelay = 100ms;
-        WorkDoneSelectionWidget view(&location);
+        SiteFix site(&location);
+        WorkDoneSelectionWidget view(&site);
         QCOMPARE(view.yard(), "VIVIDERE");
         QVERIFY(pill(view, "Gold Concentrate"));
         QTRY_COMPARE(view.yard(), "DODE");
@@ -141,7 +144,8 @@ class WorkDoneSelectionWidgetTest : public QObject {
         QFETCH(bool, pieceWork);
         FakeLocationSource location;
         location.position = atRiderur;
-        WorkDoneSelectionWidget view(&location);
+        SiteFix site(&location);
+        WorkDoneSelectionWidget view(&site);
         view.setRecordShiftType(recordShiftType);
         view.setCurrentShiftType(currentShiftType);
         settle();
@@ -190,7 +194,8 @@ class WorkDoneSelectionWidgetTest : public QObject {
         FakeLocationSource location;
         location.position = atDode;
         location.fixDelay = 100ms;
-        WorkDoneSelectionWidget view(&location);
+        SiteFix site(&location);
+        WorkDoneSelectionWidget view(&site);
         Screen screen(view);
         QVERIFY(tap(view, "Pulp"));
         QVERIFY(tap(view, "Malt"));
@@ -215,7 +220,8 @@ class WorkDoneSelectionWidgetTest : public QObject {
     void aViewClosedDuringTheLookupIsLeftAlone() {
         FakeLocationSource location;
         location.fixDelay = 30ms;
-        auto view = std::make_unique<WorkDoneSelectionWidget>(&location);
+        SiteFix site(&location);
+        auto view = std::make_unique<WorkDoneSelectionWidget>(&site);
         view.reset();
         settle(80ms);
         QCOMPARE(location.fixRequests, 1);

@@ -1,0 +1,29 @@
+#include "screens/inactivity_countdown.h"
+
+InactivityCountdown::InactivityCountdown(std::chrono::milliseconds tick, QObject* parent)
+    : QObject(parent) {
+    _inactivityTimer.setObjectName(QStringLiteral("inactivityTimer"));
+    _inactivityTimer.setInterval(tick);
+    connect(&_inactivityTimer, &QTimer::timeout, this, &InactivityCountdown::onTick);
+}
+
+void InactivityCountdown::restart() {
+    elapsedTicks_ = 0;
+    _inactivityTimer.start();
+}
+
+void InactivityCountdown::stop() {
+    _inactivityTimer.stop();
+}
+
+void InactivityCountdown::onTick() {
+    ++elapsedTicks_;
+    if (elapsedTicks_ >= limitTicks) {
+        _inactivityTimer.stop();
+        emit expired();
+        return;
+    }
+    if (elapsedTicks_ >= noticeStartTick) {
+        emit secondsLeft(limitTicks - elapsedTicks_);
+    }
+}

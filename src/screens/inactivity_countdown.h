@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+
+// The home screen's inactivity rule. A restart begins a run of ticks counted from 0; from the
+// 15th tick on each tick reports the seconds left (120 minus the count); the 120th stops the run
+// and reports the expiry. The timer stays stopped until the next restart.
+//
+// Names: _inactivityTimer carries the design's name; the rest is this class's own.
+class InactivityCountdown : public QObject {
+    Q_OBJECT
+
+  public:
+    static constexpr int limitTicks = 120;
+    static constexpr int noticeStartTick = 15;
+
+    explicit InactivityCountdown(std::chrono::milliseconds tick, QObject* parent = nullptr);
+
+    // Throws the running count away and starts a new run.
+    void restart();
+    void stop();
+    bool isRunning() const { return _inactivityTimer.isActive(); }
+
+  signals:
+    void secondsLeft(int remainingSeconds);
+    void expired();
+
+  private:
+    void onTick();
+
+    QTimer _inactivityTimer{this};
+    int elapsedTicks_ = 0;
+};

@@ -1,0 +1,44 @@
+#include "widgets/card_reader_input.h"
+
+#include <QPointer>
+
+CardReaderInput::CardReaderInput(std::chrono::milliseconds debounce, QWidget* parent)
+    : QLineEdit(parent) {
+    setObjectName(QStringLiteral("cardInput"));
+    setFixedSize(0, 0);
+    setFrame(false);
+    _debounceTimer.setSingleShot(true);
+    // A coarse timer may fire up to 5% early; the end of typing is the full time after the last
+    // key.
+    _debounceTimer.setTimerType(Qt::PreciseTimer);
+    _debounceTimer.setInterval(debounce);
+    connect(&_debounceTimer, &QTimer::timeout, this, [this] {
+        QPointer<CardReaderInput> self(this);
+        emit typingEnded(pendingText_);
+        if (self) {
+            clear();
+        }
+    });
+    // Only the reader's (or a person's) typing counts; clearing by the program does not.
+    connect(this, &QLineEdit::textEdited, this, &CardReaderInput::_onCardInput);
+    connect(this, &QLineEdit::returnPressed, this, &CardReaderInput::requestFocus);
+}
+
+void CardReaderInput::requestFocus() {
+    if (!stopped_) {
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CardReaderInput::stop() {
+    stopped_ = true;
+    _debounceTimer.stop();
+}
+
+void CardReaderInput::_onCardInput(const QString& text) {
+    if (stopped_) {
+        return;
+    }
+    pendingText_ = text;
+    _debounceTimer.start();
+}
