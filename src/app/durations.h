@@ -11,4 +11,5 @@ struct Durations {
     std::chrono::milliseconds pauseAfterTempClockIn{2000};
     std::chrono::milliseconds pauseBeforeRestart{2000};
     std::chrono::milliseconds noticeDisplay{4000};
+    std::chrono::milliseconds refusedSignUpNoticeDisplay{5000};
 };

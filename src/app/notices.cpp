@@ -48,19 +48,20 @@ void Notices::attach(QWidget* window) {
     window->installEventFilter(this);
 }
 
-void Notices::show(const QString& text, const QColor& background, QFont::Weight weight) {
+void Notices::show(const QString& text, const QColor& background, QFont::Weight weight,
+                   int pointSize, std::optional<std::chrono::milliseconds> displayTime) {
     showing_ = true;
     text_ = text;
     background_ = background;
     if (bar_) {
         bar_->setText(text);
-        bar_->setFont(theme::font(theme::lato, 16, weight));
+        bar_->setFont(theme::font(theme::lato, pointSize, weight));
         bar_->setGround(background);
         placeBar();
         bar_->show();
         bar_->raise();
     }
-    hideTimer_.start(displayTime_);
+    hideTimer_.start(displayTime.value_or(displayTime_));
     emit shown(text, background);
 }
 

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <chrono>
+#include <optional>
 
 #include "widgets/common/theme.h"
 
@@ -19,6 +20,8 @@ class Notices : public QObject {
   public:
     static inline const QColor& success = theme::successGreen;
     static inline const QColor& failure = theme::primary;
+    // The toolkit's own notice ground, for notices that are neither.
+    static inline const QColor& standard = theme::noticeGrey;
 
     explicit Notices(std::chrono::milliseconds displayTime);
     ~Notices() override;
@@ -26,7 +29,10 @@ class Notices : public QObject {
     // The window the bar is drawn over. Notices shown before attach are only recorded.
     void attach(QWidget* window);
 
-    void show(const QString& text, const QColor& background, QFont::Weight weight = QFont::Normal);
+    // Shown for the usual display time unless one is given.
+    void show(const QString& text, const QColor& background, QFont::Weight weight = QFont::Normal,
+              int pointSize = 16,
+              std::optional<std::chrono::milliseconds> displayTime = std::nullopt);
     void hide();
 
     bool isShowing() const { return showing_; }

@@ -3,6 +3,8 @@
 #include "app/kiosk_context.h"
 #include "screens/clock_in_out_screen.h"
 #include "screens/home_page.h"
+#include "screens/register_screen.h"
+#include "screens/temp_emp_clockout.h"
 
 namespace {
 
@@ -19,5 +21,7 @@ RouteTable kioskRoutes(KioskContext& context) {
     return {
         {QStringLiteral("/"), build<HomePage>(context)},
         {QStringLiteral("/clockInOutScreen"), build<ClockInOutScreen>(context)},
+        {QStringLiteral("/registerScreen"), build<RegisterScreen>(context)},
+        {QStringLiteral("/tempEmpClockOut"), build<TempEmpClockOutScreen>(context)},
     };
 }

@@ -11,8 +11,27 @@ CardCheckResult notFound(QString text) {
 }  // namespace
 
 CardCheckReading homeCardCheckReading() {
-    return CardCheckReading{false, QStringLiteral(", Please Try Again or Contact Admin."),
-                            cardCheckFailedText};
+    CardCheckReading reading;
+    reading.reasonSuffix = QStringLiteral(", Please Try Again or Contact Admin.");
+    return reading;
+}
+
+CardCheckReading quickClockInReading() {
+    CardCheckReading reading;
+    reading.strict = true;
+    reading.reasonSuffix = QStringLiteral(". If you are new, please register first.");
+    reading.withoutReason =
+        QStringLiteral("Employee not found. If you are new, please register first.");
+    return reading;
+}
+
+CardCheckReading tempClockOutReading() {
+    CardCheckReading reading = homeCardCheckReading();
+    reading.strict = true;
+    reading.successRequired = true;
+    reading.refusedWhenNotClockedIn =
+        QStringLiteral("You have not clocked in yet. Please clock-in first.");
+    return reading;
 }
 
 CardCheckResult readCardCheck(const BackendResponse& response, const CardCheckReading& reading) {
@@ -21,11 +40,22 @@ CardCheckResult readCardCheck(const BackendResponse& response, const CardCheckRe
     }
     const QJsonObject data = response.data.toObject();
     const QJsonValue success = data.value(QLatin1String("success"));
-    if (reading.strict && !success.isUndefined() && !success.isBool()) {
+    const bool successUnusable =
+        success.isUndefined() ? reading.successRequired : !success.isBool();
+    if (reading.strict && successUnusable) {
         return notFound(cardCheckFailedText);
     }
     const bool statusAccepted = !reading.strict || response.statusCode == 200;
     if (statusAccepted && success == QJsonValue(true)) {
+        if (reading.refusedWhenNotClockedIn) {
+            const QJsonValue isClockIn = data.value(QLatin1String("isClockIn"));
+            if (!isClockIn.isBool()) {
+                return notFound(cardCheckFailedText);
+            }
+            if (isClockIn.toBool()) {
+                return notFound(*reading.refusedWhenNotClockedIn);
+            }
+        }
         return CardCheckResult{data, QString()};
     }
     const std::optional<QString> reason = firstBackendError(data);

@@ -29,10 +29,24 @@ struct CardCheckReading {
     QString reasonSuffix;
     // Shown for a refusal without a usable first error (firstBackendError gives none).
     QString withoutReason = cardCheckFailedText;
+    // With strict: a missing "success" makes the reply unusable too.
+    bool successRequired = false;
+    // For a check that leads to a clock-out: a found employee whose "isClockIn" is true (not
+    // clocked in) is refused with this text, and one whose "isClockIn" is not a boolean makes
+    // the reply unusable.
+    std::optional<QString> refusedWhenNotClockedIn;
 };
 
 // The home screen's reading: any "success" of true, ", Please Try Again or Contact Admin.".
 CardCheckReading homeCardCheckReading();
+
+// The quick clock-in by phone: status 200 and a boolean "success" or none, refusals worded
+// ". If you are new, please register first.".
+CardCheckReading quickClockInReading();
+
+// The temporary clock-out by phone: status 200, a boolean "success" and "isClockIn", the
+// worker clocked in; refusals worded as on the home screen.
+CardCheckReading tempClockOutReading();
 
 // A failed call (no data) and data that is not a JSON object always give cardCheckFailedText.
 CardCheckResult readCardCheck(const BackendResponse& response, const CardCheckReading& reading);

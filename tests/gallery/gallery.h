@@ -49,3 +49,4 @@ void addHomePageShots(Gallery& gallery);
 void addClockPartShots(Gallery& gallery);
 void addFaceCaptureShots(Gallery& gallery);
 void addClockScreenShots(Gallery& gallery);
+void addTempWorkerShots(Gallery& gallery);

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     addClockPartShots(gallery);
     addFaceCaptureShots(gallery);
     addClockScreenShots(gallery);
+    addTempWorkerShots(gallery);
     gallery.finish();
     std::printf("%d pictures written\n", gallery.count());
     for (const QString& failure : gallery.failures()) {

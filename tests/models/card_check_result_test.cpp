@@ -11,10 +11,7 @@ const QString registerSuffix = QStringLiteral(". If you are new, please register
 const QString notRegistered =
     QStringLiteral("Employee not found. If you are new, please register first.");
 
-// The reading of a screen that needs status 200 and words a refusal as the phone check does.
-CardCheckReading phoneReading() {
-    return CardCheckReading{true, registerSuffix, notRegistered};
-}
+const QString notClockedIn = QStringLiteral("You have not clocked in yet. Please clock-in first.");
 
 BackendResponse reply(int status, const QByteArray& json) {
     if (json.isEmpty()) {
@@ -42,7 +39,8 @@ class CardCheckResultTest : public QObject {
         QTest::addColumn<QString>("shown");
 
         const CardCheckReading home = homeCardCheckReading();
-        const CardCheckReading phone = phoneReading();
+        const CardCheckReading phone = quickClockInReading();
+        const CardCheckReading out = tempClockOutReading();
         const QString failed = cardCheckFailedText;
 
         QTest::newRow("home: found")
@@ -87,6 +85,37 @@ class CardCheckResultTest : public QObject {
             << phone << 200 << QByteArray(R"({"success":"true","errors":["Locked"]})") << false
             << failed;
         QTest::newRow("phone: failed call") << phone << 404 << QByteArray() << false << failed;
+        QTest::newRow("phone: errors that are not a list")
+            << phone << 200 << QByteArray(R"({"success":false,"errors":"Locked"})") << false
+            << notRegistered;
+
+        QTest::newRow("clock-out: clocked in")
+            << out << 200 << QByteArray(R"({"success":true,"isClockIn":false})") << true
+            << QString();
+        QTest::newRow("clock-out: not clocked in")
+            << out << 200 << QByteArray(R"({"success":true,"isClockIn":true})") << false
+            << notClockedIn;
+        QTest::newRow("clock-out: isClockIn missing")
+            << out << 200 << QByteArray(R"({"success":true})") << false << failed;
+        QTest::newRow("clock-out: isClockIn a text")
+            << out << 200 << QByteArray(R"({"success":true,"isClockIn":"false"})") << false
+            << failed;
+        QTest::newRow("clock-out: success missing")
+            << out << 200 << QByteArray(R"({"isClockIn":false,"errors":["Gone"]})") << false
+            << failed;
+        QTest::newRow("clock-out: success a number")
+            << out << 200 << QByteArray(R"({"success":1,"isClockIn":false})") << false << failed;
+        QTest::newRow("clock-out: first error")
+            << out << 200 << QByteArray(R"({"success":false,"errors":["Phone not found"]})")
+            << false << "Phone not found" + adminSuffix;
+        QTest::newRow("clock-out: 201 without errors")
+            << out << 201 << QByteArray(R"({"success":true,"isClockIn":false})") << false << failed;
+        QTest::newRow("clock-out: 201 with errors")
+            << out << 201 << QByteArray(R"({"success":true,"errors":["Try later"]})") << false
+            << "Try later" + adminSuffix;
+        QTest::newRow("clock-out: empty errors")
+            << out << 200 << QByteArray(R"({"success":false,"errors":[]})") << false << failed;
+        QTest::newRow("clock-out: failed call") << out << 500 << QByteArray() << false << failed;
     }
 
     void aReplyBecomesTheRecordOrTheTextToShow() {

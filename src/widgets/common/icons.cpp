@@ -131,4 +131,72 @@ QPixmap clock(int size, const QColor& color) {
     });
 }
 
+QPixmap home(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        QPainterPath house;
+        house.moveTo(s * 0.50, s * 0.12);
+        house.lineTo(s * 0.92, s * 0.50);
+        house.lineTo(s * 0.80, s * 0.50);
+        house.lineTo(s * 0.80, s * 0.88);
+        house.lineTo(s * 0.60, s * 0.88);
+        house.lineTo(s * 0.60, s * 0.64);
+        house.lineTo(s * 0.40, s * 0.64);
+        house.lineTo(s * 0.40, s * 0.88);
+        house.lineTo(s * 0.20, s * 0.88);
+        house.lineTo(s * 0.20, s * 0.50);
+        house.lineTo(s * 0.08, s * 0.50);
+        house.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(house);
+    });
+}
+
+QPixmap chevronRight(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        p.setPen(QPen(color, s * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(s * 0.38, s * 0.22), QPointF(s * 0.66, s * 0.50),
+                                  QPointF(s * 0.38, s * 0.78)}));
+    });
+}
+
+QPixmap chevronDown(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        p.setPen(QPen(color, s * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(s * 0.22, s * 0.38), QPointF(s * 0.50, s * 0.66),
+                                  QPointF(s * 0.78, s * 0.38)}));
+    });
+}
+
+QPixmap arrowForward(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        p.setPen(QPen(color, s * 0.12, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.drawLine(QPointF(s * 0.16, s * 0.50), QPointF(s * 0.80, s * 0.50));
+        p.drawPolyline(QPolygonF({QPointF(s * 0.52, s * 0.22), QPointF(s * 0.80, s * 0.50),
+                                  QPointF(s * 0.52, s * 0.78)}));
+    });
+}
+
+QPixmap phone(int size, const QColor& color) {
+    return painted(size, [&](QPainter& p, qreal s) {
+        // A handset: two rounded ends joined by a curved grip.
+        QPainterPath handset;
+        handset.moveTo(s * 0.20, s * 0.14);
+        handset.lineTo(s * 0.36, s * 0.12);
+        handset.lineTo(s * 0.44, s * 0.32);
+        handset.lineTo(s * 0.34, s * 0.42);
+        handset.cubicTo(s * 0.40, s * 0.54, s * 0.46, s * 0.60, s * 0.58, s * 0.66);
+        handset.lineTo(s * 0.68, s * 0.56);
+        handset.lineTo(s * 0.88, s * 0.64);
+        handset.lineTo(s * 0.86, s * 0.80);
+        handset.cubicTo(s * 0.84, s * 0.88, s * 0.78, s * 0.90, s * 0.70, s * 0.88);
+        handset.cubicTo(s * 0.40, s * 0.80, s * 0.20, s * 0.60, s * 0.12, s * 0.30);
+        handset.cubicTo(s * 0.10, s * 0.22, s * 0.12, s * 0.16, s * 0.20, s * 0.14);
+        handset.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(handset);
+    });
+}
+
 }  // namespace icons

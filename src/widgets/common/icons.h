@@ -20,5 +20,10 @@ QPixmap refresh(int size, const QColor& color);
 QPixmap error(int size, const QColor& color);
 QPixmap brokenImage(int size, const QColor& color);
 QPixmap clock(int size, const QColor& color);
+QPixmap home(int size, const QColor& color);
+QPixmap chevronRight(int size, const QColor& color);
+QPixmap chevronDown(int size, const QColor& color);
+QPixmap arrowForward(int size, const QColor& color);
+QPixmap phone(int size, const QColor& color);
 
 }  // namespace icons

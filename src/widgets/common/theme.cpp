@@ -70,6 +70,7 @@ const QHash<QString, QColor>& namedColours() {
         THEME_COLOUR(grey900),
         THEME_COLOUR(hairline),
         THEME_COLOUR(busyVeil),
+        THEME_COLOUR(noticeGrey),
     };
     return colours;
 }

@@ -24,7 +24,7 @@ inline const QColor alertAmber{0xC8, 0x78, 0x14};     // notice: photo missing
 inline const QColor successGreen{0x4C, 0xAF, 0x50};   // success notices, "in" punches, chosen work
 inline const QColor punchGreen{0x66, 0xBB, 0x6A};     // the Clock-In button
 inline const QColor readyGreen{0x2E, 0x7D, 0x32};     // "Ready to scan the card"
-inline const QColor capturedGreen{0x38, 0x8E, 0x3C};  // "Photo captured"
+inline const QColor capturedGreen{0x38, 0x8E, 0x3C};  // "Photo captured", Continue
 inline const QColor pillGreen{0xC5, 0xE1, 0xA5};      // ground of a chosen pill
 inline const QColor chosenWorkGround{0xC8, 0xE6, 0xC9};
 inline const QColor chosenWorkInk{0x1B, 0x5E, 0x20};
@@ -61,12 +61,13 @@ inline const QColor grey200{0xEE, 0xEE, 0xEE};
 inline const QColor grey300{0xE0, 0xE0, 0xE0};  // dividers, the ring's track, empty boxes
 inline const QColor grey400{0xBD, 0xBD, 0xBD};
 inline const QColor grey500{0x9E, 0x9E, 0x9E};
-inline const QColor grey600{0x75, 0x75, 0x75};  // secondary texts
-inline const QColor grey700{0x61, 0x61, 0x61};  // the app bar's date, headings
-inline const QColor grey800{0x42, 0x42, 0x42};  // table cells
-inline const QColor grey900{0x21, 0x21, 0x21};  // default text
-inline const QColor hairline{0, 0, 0, 31};      // lines between table rows
-inline const QColor busyVeil{0, 0, 0, 127};     // the half-transparent layer over a busy screen
+inline const QColor grey600{0x75, 0x75, 0x75};     // secondary texts
+inline const QColor grey700{0x61, 0x61, 0x61};     // the app bar's date, headings
+inline const QColor grey800{0x42, 0x42, 0x42};     // table cells
+inline const QColor grey900{0x21, 0x21, 0x21};     // default text
+inline const QColor hairline{0, 0, 0, 31};         // lines between table rows
+inline const QColor busyVeil{0, 0, 0, 127};        // the half-transparent layer over a busy screen
+inline const QColor noticeGrey{0x32, 0x32, 0x32};  // ground of a notice in the standard colour
 
 // --- Fonts: the three families of the design, embedded with the kiosk ---
 inline const QString lato = QStringLiteral("Lato");

@@ -1,0 +1,545 @@
+#include "screens/register_screen.h"
+
+#include <QComboBox>
+#include <QCoroTimer>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "app/kiosk_context.h"
+#include "models/card_check_result.h"
+#include "models/employee_record.h"
+#include "services/clock_punch.h"
+#include "services/site_lookup.h"
+#include "utils/json_text.h"
+#include "utils/log_categories.h"
+#include "widgets/button_widget.h"
+#include "widgets/common/busy_layer.h"
+#include "widgets/common/drop_down_widget.h"
+#include "widgets/common/form_field_widget.h"
+#include "widgets/common/icons.h"
+#include "widgets/common/link_line_widget.h"
+#include "widgets/common/phone_number_formatter.h"
+#include "widgets/common/screen_frame.h"
+#include "widgets/common/shadow_card.h"
+#include "widgets/common/theme.h"
+#include "widgets/common/title_row_widget.h"
+#include "widgets/custom_pill_widget.h"
+#include "widgets/face_capture_widget.h"
+
+namespace {
+
+const QString validPhoneText = QStringLiteral("Please enter a valid phone number");
+const QString registrationFailedText = QStringLiteral("Registration Failed, please try again");
+
+struct ShiftType {
+    QString label;
+    QString value;
+};
+
+const QList<ShiftType>& shiftTypes() {
+    static const QList<ShiftType> types = {
+        {QStringLiteral("Hourly"), QStringLiteral("Hourly")},
+        {QStringLiteral("Piece Work"), QStringLiteral("Piece Work/Hourly")},
+    };
+    return types;
+}
+
+// Why a sign-up was refused. The backend words it in "messages", a text; a list of texts is
+// shown joined, anything else as the general failure.
+QString signUpRefusal(const QJsonValue& data) {
+    const QJsonValue messages = data.toObject().value(QLatin1String("messages"));
+    if (messages.isString()) {
+        return messages.toString();
+    }
+    if (messages.isArray() && !messages.toArray().isEmpty()) {
+        QStringList texts;
+        for (const QJsonValue& message : messages.toArray()) {
+            if (!message.isString()) {
+                return registrationFailedText;
+            }
+            texts << message.toString();
+        }
+        return texts.join(QStringLiteral(", "));
+    }
+    return registrationFailedText;
+}
+
+// An empty array, object or text: the backend has no agency to offer.
+bool isEmptyReply(const QJsonValue& data) {
+    return (data.isArray() && data.toArray().isEmpty()) ||
+           (data.isObject() && data.toObject().isEmpty()) ||
+           (data.isString() && data.toString().isEmpty());
+}
+
+QLineEdit* textInput(const QString& objectName) {
+    auto* input = new QLineEdit;
+    input->setObjectName(objectName);
+    return input;
+}
+
+QLabel* formTitle(const QString& text) {
+    auto* title = new QLabel(text);
+    title->setObjectName(QStringLiteral("formTitle"));
+    title->setFont(theme::montserratFont(24, QFont::Bold));
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+}  // namespace
+
+RegisterScreen::RegisterScreen(KioskContext& context, QWidget* parent)
+    : Screen(parent), context_(context) {
+    setObjectName(QStringLiteral("registerScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    titleRow_ = new TitleRowWidget(QString());
+    connect(titleRow_, &TitleRowWidget::homePressed, this,
+            [this] { context_.navigator().popUntilFirst(); });
+
+    registrationForm_ = _buildRegistrationForm();
+    quickClockInForm_ = _buildQuickClockInForm();
+    modeSwitch_ = new LinkLineWidget(LinkLineWidget::Look::blue, QString(), QString());
+    modeSwitch_->setObjectName(QStringLiteral("modeSwitch"));
+    connect(modeSwitch_, &LinkLineWidget::tapped, this, &RegisterScreen::_switchMode);
+
+    ScreenFrame frame =
+        screenFrame(this, titleRow_, {registrationForm_, quickClockInForm_, modeSwitch_});
+    busyLayer_ = frame.busyLayer;
+
+    redraw();
+    getCompanies();
+    getLocationAndDeviceName();
+}
+
+RegisterScreen::~RegisterScreen() {
+    dispose();
+}
+
+// --- Loaders ---
+
+QCoro::Task<> RegisterScreen::getCompanies() {
+    _isLoading = true;
+    redraw();
+    const ScreenGuard shown = guard();
+    const BackendResponse response = co_await context_.backend().fetchCompanyTypes();
+    if (!shown) {
+        co_return;
+    }
+    const QJsonValue data = response.data;
+    if (isEmptyReply(data)) {
+        context_.notices().show(QStringLiteral("Failed to fetch companies, please contact admin"),
+                                Notices::standard, QFont::Normal, 18);
+        _isLoading = false;
+        redraw();
+        co_return;
+    }
+    QList<Company> companies;
+    bool wellFormed = data.isArray();
+    for (const QJsonValue& element : data.toArray()) {
+        const QJsonObject entry = element.toObject();
+        const QJsonValue code = entry.value(QLatin1String("companyCode"));
+        const QJsonValue name = entry.value(QLatin1String("companyName"));
+        if (!element.isObject() || !name.isString()) {
+            wellFormed = false;
+            break;
+        }
+        // An agency without a code cannot be chosen: its empty code fails the field check.
+        companies.append(
+            {code.isUndefined() || code.isNull() ? QString() : jsonText(code), name.toString()});
+    }
+    if (wellFormed) {
+        _companies = companies;
+        if (!_companies.isEmpty()) {
+            _selectedCompanyCode = _companies.first().companyCode;
+        }
+    }
+    _isLoading = false;
+    redraw();
+}
+
+QCoro::Task<> RegisterScreen::getLocationAndDeviceName() {
+    _isLoading = true;
+    redraw();
+    const ScreenGuard shown = guard();
+    KioskContext& context = context_;
+    QString site;
+    QString device;
+    try {
+        site = co_await getCurrentLocation(context.location(), this);
+        device = getDeviceName(context.device());
+    } catch (const std::exception& failure) {
+        // The punch then names neither; the screen must not stay busy for it.
+        qCWarning(lcLocation) << "Site or device lookup failed:" << failure.what();
+    }
+    if (!shown) {
+        co_return;
+    }
+    _siteLocation = site;
+    _deviceName = device;
+    _isLoading = false;
+    redraw();
+}
+
+// --- Registration ---
+
+bool RegisterScreen::validateRegistrationFields() {
+    const auto check = [](FormFieldWidget* field, const QString& error) {
+        field->setErrorText(error);
+        return error.isEmpty();
+    };
+    bool valid = check(firstNameField_, _firstName->text().isEmpty()
+                                            ? QStringLiteral("Please enter your first name")
+                                            : QString());
+    valid &= check(lastNameField_, _lastName->text().isEmpty()
+                                       ? QStringLiteral("Please enter your last name")
+                                       : QString());
+    valid &= check(phoneField_, phoneFieldError(_phoneNumber->text()));
+    valid &= check(companyField_, _selectedCompanyCode.value_or(QString()).isEmpty()
+                                      ? QStringLiteral("Please select a company")
+                                      : QString());
+    return valid;
+}
+
+void RegisterScreen::notify(const QString& text, const QColor& background) {
+    context_.notices().show(text, background);
+}
+
+QCoro::Task<> RegisterScreen::_submitForm() {
+    if (_isLoading || !validateRegistrationFields()) {
+        co_return;
+    }
+    if (_punchType.isEmpty()) {
+        notify(QStringLiteral("Please select a shift type"), Notices::failure);
+        co_return;
+    }
+    const QString digits = phoneDigits(_phoneNumber->text());
+    if (digits.size() != 10) {
+        notify(validPhoneText, Notices::failure);
+        co_return;
+    }
+    if (!_capturedImage) {
+        notify(QStringLiteral("Please capture your photo before registering"), Notices::failure);
+        co_return;
+    }
+    _isLoading = true;
+    redraw();
+    notify(QStringLiteral("Processing Data, please wait..."), Notices::standard);
+
+    const ScreenGuard shown = guard();
+    const QJsonObject body{
+        {QStringLiteral("firstName"), _firstName->text()},
+        {QStringLiteral("lastName"), _lastName->text()},
+        {QStringLiteral("phoneNumber"), digits},
+        {QStringLiteral("companyCode"),
+         _selectedCompanyCode ? QJsonValue(*_selectedCompanyCode) : QJsonValue(QJsonValue::Null)},
+    };
+    const BackendResponse response = co_await context_.backend().signUpTempWorker(body);
+    if (!shown) {
+        co_return;
+    }
+    if (response.statusCode == 200 &&
+        response.data.toObject().value(QLatin1String("success")) == QJsonValue(true)) {
+        notify(QStringLiteral("Registration Successful, Clocking In..."), Notices::standard);
+        co_await _clockInTempEmp();
+        co_return;
+    }
+    context_.notices().show(
+        signUpRefusal(response.data) +
+            QStringLiteral("\nAlready registered? Use the Clock In page instead."),
+        Notices::failure, QFont::Normal, 16, context_.durations().refusedSignUpNoticeDisplay);
+    _isLoading = false;
+    _clearCapturedImage();
+    _showRegistrationForm = false;
+    redraw();
+}
+
+QCoro::Task<> RegisterScreen::_clockInTempEmp() {
+    _isLoading = true;
+    redraw();
+    const QString digits = phoneDigits(_phoneNumber->text());
+    if (!_capturedImage) {
+        notify(QStringLiteral("Please capture your photo before clocking in"), Notices::failure);
+        _isLoading = false;
+        _clearCapturedImage();
+        redraw();
+        co_return;
+    }
+    const ScreenGuard shown = guard();
+    KioskContext& context = context_;
+    // A named request: GCC 12 may destroy a temporary of a co_await expression twice.
+    PunchRequest request{digits,        true,        QString(),      _punchType,
+                         _siteLocation, _deviceName, *_capturedImage};
+    const PunchOutcome outcome = co_await punchClock(context.backend(), context.blobService(),
+                                                     context.clock(), std::move(request));
+    if (!shown) {
+        co_return;
+    }
+    if (outcome.punched) {
+        notify(outcome.selfieStored
+                   ? QStringLiteral("Clock In Successful")
+                   : QStringLiteral("Clock In Successful, but selfie upload failed."),
+               Notices::standard);
+        co_await QCoro::sleepFor(context.durations().pauseAfterTempClockIn);
+        if (!shown) {
+            co_return;
+        }
+        _isLoading = false;
+        _clearCapturedImage();
+        redraw();
+        context.navigator().pop();
+        co_return;
+    }
+    notify(outcome.selfieStored
+               ? QStringLiteral("Clock In Failed, please try again")
+               : QStringLiteral("Clock In Failed, and selfie upload failed. Please try again"),
+           Notices::standard);
+    _isLoading = false;
+    _clearCapturedImage();
+    redraw();
+}
+
+void RegisterScreen::_resetForm() {
+    for (FormFieldWidget* field : {firstNameField_, lastNameField_, phoneField_, companyField_}) {
+        field->setErrorText(QString());
+    }
+    _firstName->clear();
+    _lastName->clear();
+    _phoneNumber->clear();
+    _selectedCompanyCode.reset();
+    _punchType.clear();
+    _clearCapturedImage();
+    redraw();
+}
+
+void RegisterScreen::_clearCapturedImage() {
+    _capturedImage.reset();
+    ++_cameraViewKey;
+}
+
+void RegisterScreen::_switchMode() {
+    if (_isLoading) {
+        return;
+    }
+    if (_showRegistrationForm) {
+        _clearCapturedImage();
+    }
+    _showRegistrationForm = !_showRegistrationForm;
+    redraw();
+}
+
+// --- Quick clock-in ---
+
+QCoro::Task<> RegisterScreen::_quickCheckAndProceed() {
+    if (_isLoading) {
+        co_return;
+    }
+    const QString fieldError = phoneFieldError(_quickPhoneNumber->text());
+    quickPhoneField_->setErrorText(fieldError);
+    if (!fieldError.isEmpty()) {
+        co_return;
+    }
+    const QString digits = phoneDigits(_quickPhoneNumber->text());
+    if (digits.size() != 10) {
+        notify(validPhoneText, Notices::failure);
+        co_return;
+    }
+    _isLoading = true;
+    redraw();
+
+    const ScreenGuard shown = guard();
+    KioskContext& context = context_;
+    const BackendResponse response = co_await context.backend().fetchUserInfo(digits);
+    if (!shown) {
+        co_return;
+    }
+    const CardCheckResult result = readCardCheck(response, quickClockInReading());
+    QString error = result.errorText;
+    if (result.found()) {
+        const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, digits);
+        if (!shown) {
+            co_return;
+        }
+        if (stored) {
+            context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
+        } else {
+            error = cardCheckFailedText;
+        }
+    }
+    if (!error.isEmpty()) {
+        notify(error, Notices::failure);
+    }
+    _isLoading = false;
+    redraw();
+}
+
+// --- View ---
+
+QWidget* RegisterScreen::_buildRegistrationForm() {
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("registrationForm"));
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(formTitle(QStringLiteral("New Employee Registration")));
+
+    _firstName = textInput(QStringLiteral("firstNameInput"));
+    _lastName = textInput(QStringLiteral("lastNameInput"));
+    _phoneNumber = textInput(QStringLiteral("phoneNumberInput"));
+    makePhoneNumberField(_phoneNumber);
+    for (QLineEdit* name : {_firstName, _lastName}) {
+        name->setInputMethodHints(Qt::ImhNoPredictiveText);
+    }
+    firstNameField_ = new FormFieldWidget(QStringLiteral("First Name"), _firstName);
+    lastNameField_ = new FormFieldWidget(QStringLiteral("Last Name"), _lastName);
+    phoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), _phoneNumber);
+
+    companyList_ = new DropDownWidget;
+    companyList_->setObjectName(QStringLiteral("companyList"));
+    connect(companyList_, &QComboBox::activated, this, [this](int index) {
+        _selectedCompanyCode = companyList_->itemData(index).toString();
+        redraw();
+    });
+    companyField_ = new FormFieldWidget(QStringLiteral("Company"), companyList_);
+
+    firstNameField_->setObjectName(QStringLiteral("firstNameField"));
+    lastNameField_->setObjectName(QStringLiteral("lastNameField"));
+    phoneField_->setObjectName(QStringLiteral("phoneNumberField"));
+    companyField_->setObjectName(QStringLiteral("companyField"));
+    for (QWidget* field : {firstNameField_, lastNameField_, phoneField_, companyField_}) {
+        column->addWidget(field);
+    }
+
+    column->addWidget(buildShiftTypePills());
+
+    cameraSlot_ = new QVBoxLayout;
+    cameraSlot_->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(cameraSlot_);
+
+    auto* submit = new ButtonWidget(QStringLiteral("Register && Clock In"), theme::errorRed);
+    submit->setObjectName(QStringLiteral("registerButton"));
+    connect(submit, &QPushButton::clicked, this, &RegisterScreen::_submitForm);
+    auto* reset = new QPushButton(QStringLiteral("Reset Form"));
+    reset->setObjectName(QStringLiteral("resetButton"));
+    reset->setFont(theme::montserratFont(16, QFont::DemiBold));
+    reset->setCursor(Qt::PointingHandCursor);
+    connect(reset, &QPushButton::clicked, this, &RegisterScreen::_resetForm);
+    column->addWidget(submit);
+    column->addWidget(reset);
+    return form;
+}
+
+QWidget* RegisterScreen::buildShiftTypePills() {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* label = new QLabel(QStringLiteral("Select Shift Type:"));
+    label->setObjectName(QStringLiteral("shiftTypeLabel"));
+    label->setFont(theme::montserratFont(16, QFont::DemiBold));
+    column->addWidget(label);
+    for (const ShiftType& type : shiftTypes()) {
+        auto* pill = new CustomPillWidget(type.label, false);
+        pill->setObjectName(QStringLiteral("shiftPill:") + type.value);
+        pill->setMinimumHeight(52);
+        connect(pill, &CustomPillWidget::tapped, this, [this, value = type.value] {
+            _punchType = value;
+            redraw();
+        });
+        shiftPills_.append(pill);
+        column->addWidget(pill);
+    }
+    return box;
+}
+
+QWidget* RegisterScreen::_buildQuickClockInForm() {
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("quickClockInForm"));
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(formTitle(QStringLiteral("Welcome Back!")));
+    auto* subtitle = new QLabel(QStringLiteral("Enter your phone number to continue"));
+    subtitle->setObjectName(QStringLiteral("formSubtitle"));
+    subtitle->setFont(theme::montserratFont(16));
+    subtitle->setAlignment(Qt::AlignCenter);
+    column->addWidget(subtitle);
+
+    _quickPhoneNumber = textInput(QStringLiteral("quickPhoneNumberInput"));
+    makePhoneNumberField(_quickPhoneNumber);
+    _quickPhoneNumber->addAction(QIcon(icons::phone(22, theme::grey600)),
+                                 QLineEdit::LeadingPosition);
+    connect(_quickPhoneNumber, &QLineEdit::returnPressed, this,
+            &RegisterScreen::_quickCheckAndProceed);
+    quickPhoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), _quickPhoneNumber);
+    quickPhoneField_->setObjectName(QStringLiteral("quickPhoneNumberField"));
+    column->addWidget(quickPhoneField_);
+
+    auto* proceed = new ButtonWidget(QStringLiteral("Continue"), theme::capturedGreen);
+    proceed->setObjectName(QStringLiteral("continueButton"));
+    proceed->setIcon(QIcon(icons::arrowForward(22, theme::cardWhite)));
+    proceed->setIconSize(QSize(22, 22));
+    connect(proceed, &QPushButton::clicked, this, &RegisterScreen::_quickCheckAndProceed);
+    column->addWidget(proceed);
+    return form;
+}
+
+void RegisterScreen::placeCameraView() {
+    const bool wanted = _showRegistrationForm;
+    if (cameraView_ && (!wanted || shownCameraViewKey_ != _cameraViewKey)) {
+        // A photo of the old view must not reach the screen any more.
+        cameraView_->disconnect(this);
+        cameraSlot_->removeWidget(cameraView_);
+        cameraView_->hide();
+        cameraView_->deleteLater();
+        cameraView_ = nullptr;
+    }
+    if (!wanted || cameraView_) {
+        return;
+    }
+    cameraView_ = new FaceCaptureWidget(context_.camera(), FaceCaptureWidget::defaultSize);
+    shownCameraViewKey_ = _cameraViewKey;
+    connect(cameraView_, &FaceCaptureWidget::captured, this, [this](const QByteArray& jpeg) {
+        _capturedImage = jpeg;
+        redraw();
+    });
+    connect(cameraView_, &FaceCaptureWidget::retake, this, [this] {
+        _capturedImage.reset();
+        redraw();
+    });
+    cameraSlot_->addWidget(cameraView_, 0, Qt::AlignHCenter);
+}
+
+void RegisterScreen::redraw() {
+    titleRow_->setTitle(_showRegistrationForm ? QStringLiteral("Register")
+                                              : QStringLiteral("Temp Employee"));
+    registrationForm_->setVisible(_showRegistrationForm);
+    quickClockInForm_->setVisible(!_showRegistrationForm);
+    if (_showRegistrationForm) {
+        modeSwitch_->setTexts(QStringLiteral("Already registered? "),
+                              QStringLiteral("Tap here to Clock In"));
+    } else {
+        modeSwitch_->setTexts(QStringLiteral("First time here? "),
+                              QStringLiteral("Tap here to Register"));
+    }
+
+    if (companyList_->count() != _companies.size()) {
+        // The agencies are loaded once; their list is filled when they arrive.
+        companyList_->clear();
+        for (const Company& company : _companies) {
+            companyList_->addItem(company.companyName, company.companyCode);
+        }
+    }
+    companyList_->setCurrentIndex(
+        _selectedCompanyCode ? companyList_->findData(*_selectedCompanyCode) : -1);
+    for (CustomPillWidget* pill : shiftPills_) {
+        pill->setSelected(pill->objectName() == QStringLiteral("shiftPill:") + _punchType);
+    }
+    placeCameraView();
+    busyLayer_->setBusy(_isLoading);
+}

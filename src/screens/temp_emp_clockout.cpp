@@ -1,0 +1,116 @@
+#include "screens/temp_emp_clockout.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/kiosk_context.h"
+#include "models/card_check_result.h"
+#include "models/employee_record.h"
+#include "widgets/button_widget.h"
+#include "widgets/common/busy_layer.h"
+#include "widgets/common/form_field_widget.h"
+#include "widgets/common/link_line_widget.h"
+#include "widgets/common/message_box_widget.h"
+#include "widgets/common/phone_number_formatter.h"
+#include "widgets/common/screen_frame.h"
+#include "widgets/common/theme.h"
+#include "widgets/common/title_row_widget.h"
+
+TempEmpClockOutScreen::TempEmpClockOutScreen(KioskContext& context, QWidget* parent)
+    : Screen(parent), context_(context) {
+    setObjectName(QStringLiteral("tempEmpClockOutScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+
+    auto* titleRow = new TitleRowWidget(QStringLiteral("Clock Out"));
+    connect(titleRow, &TitleRowWidget::homePressed, this,
+            [this] { context_.navigator().popUntilFirst(); });
+
+    errorBox_ = new MessageBoxWidget(MessageBoxWidget::Look::error);
+    errorBox_->setObjectName(QStringLiteral("errorBox"));
+    errorBox_->textLabel()->setObjectName(QStringLiteral("errorText"));
+
+    _phoneController = new QLineEdit;
+    _phoneController->setObjectName(QStringLiteral("phoneNumberInput"));
+    makePhoneNumberField(_phoneController);
+    connect(_phoneController, &QLineEdit::returnPressed, this, &TempEmpClockOutScreen::submit);
+    phoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), _phoneController);
+    phoneField_->setObjectName(QStringLiteral("phoneNumberField"));
+
+    auto* fetch =
+        new ButtonWidget(QStringLiteral("Fetch Details and proceed to Clock Out"), theme::errorRed);
+    fetch->setObjectName(QStringLiteral("fetchDetailsButton"));
+    connect(fetch, &QPushButton::clicked, this, &TempEmpClockOutScreen::submit);
+
+    auto* back =
+        new LinkLineWidget(LinkLineWidget::Look::red, QStringLiteral("Haven't Clocked-In Yet? "),
+                           QStringLiteral("Tap here to Clock-In"));
+    back->setObjectName(QStringLiteral("clockInLink"));
+    connect(back, &LinkLineWidget::tapped, this, [this] {
+        if (isMounted() && !_isLoading) {
+            context_.navigator().pop();
+        }
+    });
+
+    busyLayer_ = screenFrame(this, titleRow, {errorBox_, phoneField_, fetch, back}).busyLayer;
+    redraw();
+}
+
+TempEmpClockOutScreen::~TempEmpClockOutScreen() {
+    dispose();
+}
+
+void TempEmpClockOutScreen::submit() {
+    if (_isLoading) {
+        return;
+    }
+    // Checked only when the button is pressed, never while typing.
+    const QString error = phoneFieldError(_phoneController->text());
+    phoneField_->setErrorText(error);
+    if (error.isEmpty()) {
+        checkCard();
+    }
+}
+
+QCoro::Task<> TempEmpClockOutScreen::checkCard() {
+    _isLoading = true;
+    _errorMessage.clear();
+    redraw();
+    const QString digits = phoneDigits(_phoneController->text());
+    if (digits.size() != 10) {
+        context_.notices().show(QStringLiteral("Please enter a valid phone number"),
+                                Notices::failure);
+        _isLoading = false;
+        redraw();
+        co_return;
+    }
+
+    const ScreenGuard shown = guard();
+    KioskContext& context = context_;
+    const BackendResponse response = co_await context.backend().fetchUserInfo(digits);
+    if (!shown) {
+        co_return;
+    }
+    const CardCheckResult result = readCardCheck(response, tempClockOutReading());
+    QString error = result.errorText;
+    if (result.found()) {
+        const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, digits);
+        if (!shown) {
+            co_return;
+        }
+        if (stored) {
+            context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
+        } else {
+            error = cardCheckFailedText;
+        }
+    }
+    _errorMessage = error;
+    _isLoading = false;
+    redraw();
+}
+
+void TempEmpClockOutScreen::redraw() {
+    errorBox_->setText(_errorMessage);
+    errorBox_->setVisible(!_errorMessage.isEmpty());
+    busyLayer_->setBusy(_isLoading);
+}

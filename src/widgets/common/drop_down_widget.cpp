@@ -1,0 +1,15 @@
+#include "widgets/common/drop_down_widget.h"
+
+#include <QPainter>
+
+#include "widgets/common/icons.h"
+#include "widgets/common/theme.h"
+
+void DropDownWidget::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    constexpr int side = 24;
+    constexpr int rightSpace = 12;
+    QPainter painter(this);
+    painter.drawPixmap(width() - side - rightSpace, (height() - side) / 2,
+                       icons::chevronDown(side, theme::grey700));
+}

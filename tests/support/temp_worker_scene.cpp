@@ -1,0 +1,92 @@
+#include "temp_worker_scene.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "widgets/common/form_field_widget.h"
+#include "widgets/face_capture_widget.h"
+
+TempWorkerScene::TempWorkerScene(Durations durations) {
+    server_.replyJson(agenciesPath, 200, agencies());
+    server_.replyJson(signUpPath, 200, QJsonObject{{"success", true}});
+    server_.replyJson(punchPath, 200, QJsonObject{{"success", true}});
+    server_.replyUnder(blobPath, 201);
+    const QUrl blobEndpoint = server_.baseUrl().resolved(QUrl(QStringLiteral("acct")));
+    kiosk_ = std::make_unique<TestKiosk>(
+        server_.baseUrl(), durations, TestKiosk::RouteOverrides{},
+        [blobEndpoint](DeploymentSettings& settings) {
+            settings.blobStorageAccountName = QStringLiteral("acct");
+            settings.blobStorageAccountKey = QStringLiteral("c2VjcmV0LWtleS1vZi10ZXN0cw==");
+            settings.blobStorageEndpoint = blobEndpoint;
+        });
+}
+
+QJsonArray TempWorkerScene::agencies() {
+    return QJsonArray{QJsonObject{{"companyCode", "AG-7"}, {"companyName", "Harbour Staffing"}},
+                      QJsonObject{{"companyCode", 1024}, {"companyName", "Prairie Labour"}}};
+}
+
+bool TempWorkerScene::open(const QString& route) {
+    if (!kiosk_->show()) {
+        return false;
+    }
+    kiosk_->navigator().pushNamed(route);
+    return QTest::qWaitFor([this, route] {
+        return kiosk_->navigator().routeNames().last() == route && screen()->isVisible();
+    });
+}
+
+Screen* TempWorkerScene::screen() const {
+    return kiosk_->navigator().top();
+}
+
+void TempWorkerScene::type(const QString& inputName, const QString& text) {
+    if (auto* input = screen()->findChild<QLineEdit*>(inputName)) {
+        QTest::keyClicks(input, text);
+    }
+}
+
+void TempWorkerScene::press(const QString& objectName) {
+    for (QWidget* widget : screen()->findChildren<QWidget*>(objectName)) {
+        if (widget->isVisibleTo(screen())) {
+            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+            return;
+        }
+    }
+}
+
+bool TempWorkerScene::takePhoto() {
+    auto* camera = screen()->findChild<FaceCaptureWidget*>();
+    if (!camera || !QTest::qWaitFor([camera] {
+            return camera->captureState() == FaceCaptureWidget::CaptureState::Previewing;
+        })) {
+        return false;
+    }
+    if (auto* capture = camera->findChild<QPushButton*>(QStringLiteral("captureButton"))) {
+        QTest::mouseClick(capture, Qt::LeftButton);
+    }
+    return QTest::qWaitFor(
+        [camera] { return camera->captureState() == FaceCaptureWidget::CaptureState::Captured; });
+}
+
+QString TempWorkerScene::fieldError(const QString& fieldName) const {
+    auto* field = screen()->findChild<FormFieldWidget*>(fieldName);
+    return field ? field->errorText() : QStringLiteral("<no field %1>").arg(fieldName);
+}
+
+void TempWorkerScene::fillRegistration(const QString& phone) {
+    type(QStringLiteral("firstNameInput"), QStringLiteral("Ana"));
+    type(QStringLiteral("lastNameInput"), QStringLiteral("Reyes"));
+    type(QStringLiteral("phoneNumberInput"), phone);
+}
+
+int TempWorkerScene::uploads() const {
+    int count = 0;
+    for (const RecordedRequest& request : server_.requests()) {
+        count += request.path.startsWith(blobPath) ? 1 : 0;
+    }
+    return count;
+}
