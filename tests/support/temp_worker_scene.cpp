@@ -65,9 +65,13 @@ bool TempWorkerScene::takePhoto() {
         })) {
         return false;
     }
-    if (auto* capture = camera->findChild<QPushButton*>(QStringLiteral("captureButton"))) {
-        QTest::mouseClick(capture, Qt::LeftButton);
+    auto* capture = camera->findChild<QPushButton*>(QStringLiteral("captureButton"));
+    // A view placed just now has its size only once its layout has run.
+    if (!capture || !QTest::qWaitFor(
+                        [capture] { return capture->isVisible() && !capture->rect().isEmpty(); })) {
+        return false;
     }
+    QTest::mouseClick(capture, Qt::LeftButton);
     return QTest::qWaitFor(
         [camera] { return camera->captureState() == FaceCaptureWidget::CaptureState::Captured; });
 }

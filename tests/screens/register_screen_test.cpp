@@ -1,0 +1,478 @@
+#include "screens/register_screen.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "temp_worker_scene.h"
+#include "widgets/face_capture_widget.h"
+
+namespace {
+
+const QString route = QStringLiteral("/registerScreen");
+const QString notRegistered =
+    QStringLiteral("Employee not found. If you are new, please register first.");
+const QString alreadyRegisteredLine =
+    QStringLiteral("\nAlready registered? Use the Clock In page instead.");
+
+Durations shortPause() {
+    Durations durations;
+    durations.pauseAfterTempClockIn = std::chrono::milliseconds(300);
+    return durations;
+}
+
+}  // namespace
+
+class RegisterScreenTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TempWorkerScene> scene_;
+    std::unique_ptr<QSignalSpy> notices_;
+
+    bool open(Durations durations = shortPause()) {
+        scene_ = std::make_unique<TempWorkerScene>(durations);
+        notices_ =
+            std::make_unique<QSignalSpy>(&scene_->kiosk().context().notices(), &Notices::shown);
+        // Both loaders are through once the agencies are listed and the layer is gone.
+        return scene_->open(route) && QTest::qWaitFor([this] {
+                   return !screen()->isLoading() &&
+                          screen()->findChild<QComboBox*>(QStringLiteral("companyList"))->count() >
+                              0;
+               });
+    }
+
+    RegisterScreen* screen() const { return qobject_cast<RegisterScreen*>(scene_->screen()); }
+    RegisterScreen* registerScreen() const {
+        return scene_->kiosk().window().findChild<RegisterScreen*>();
+    }
+
+    QStringList noticeTexts() const {
+        QStringList texts;
+        for (const QList<QVariant>& notice : *notices_) {
+            texts << notice.first().toString();
+        }
+        return texts;
+    }
+
+    // The registration form filled and ready to send.
+    void prepareRegistration(const QString& phone = QStringLiteral("5551234567")) {
+        scene_->press(QStringLiteral("modeSwitch"));
+        scene_->fillRegistration(phone);
+        scene_->press(QStringLiteral("shiftPill:Hourly"));
+        QVERIFY(scene_->takePhoto());
+    }
+
+    QLineEdit* input(const QString& name) const {
+        return scene_->screen()->findChild<QLineEdit*>(name);
+    }
+
+  private slots:
+    void cleanup() {
+        notices_.reset();
+        scene_.reset();
+    }
+
+    void anAcceptedSignUpClocksTheWorkerInAndClosesTheScreen() {
+        QVERIFY(open());
+        QCOMPARE(screen()->selectedCompanyCode(), std::optional<QString>("AG-7"));
+        prepareRegistration();
+        scene_->press(QStringLiteral("registerButton"));
+        QTRY_COMPARE(scene_->server().count(TempWorkerScene::punchPath), 1);
+
+        const QJsonObject signUp = scene_->server().last(TempWorkerScene::signUpPath).json();
+        QCOMPARE(signUp, (QJsonObject{{"firstName", "Ana"},
+                                      {"lastName", "Reyes"},
+                                      {"phoneNumber", "5551234567"},
+                                      {"companyCode", "AG-7"}}));
+        const QJsonObject punch = scene_->server().last(TempWorkerScene::punchPath).json();
+        QCOMPARE(punch.value("cardId").toString(), QString("5551234567"));
+        QCOMPARE(punch.value("isClockIn"), QJsonValue(true));
+        QCOMPARE(punch.value("puchType").toString(), QString("Hourly"));
+        QCOMPARE(punch.value("workDone"), QJsonValue(QString("")));
+        QCOMPARE(punch.value("siteLocation").toString(), QString("VIVIDERE"));
+        QCOMPARE(punch.value("deviceName").toString(), QString("YARD-KIOSK-01"));
+        QCOMPARE(punch.value("dateTime").toString(), QString("2025-03-04T17:04:00.000"));
+        QVERIFY(punch.value("SelfieInUrl")
+                    .toString()
+                    .contains("/acct/shiftloom-selfies/5551234567_clock-in_"));
+
+        QStringList order;
+        for (const RecordedRequest& request : scene_->server().requests()) {
+            if (request.method != "GET") {
+                order << (request.path.startsWith(TempWorkerScene::blobPath) ? "upload"
+                                                                             : request.path);
+            }
+        }
+        QCOMPARE(order,
+                 QStringList({TempWorkerScene::signUpPath, "upload", TempWorkerScene::punchPath}));
+
+        QTRY_COMPARE(noticeTexts().size(), 3);
+        QCOMPARE(noticeTexts(),
+                 QStringList({"Processing Data, please wait...",
+                              "Registration Successful, Clocking In...", "Clock In Successful"}));
+        QCOMPARE(notices_->last().at(1).value<QColor>(), Notices::standard);
+        // The pause: still shown, busy, then closed.
+        QTest::qWait(100);
+        QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/", route}));
+        QVERIFY(screen()->isLoading());
+        QTRY_COMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
+    }
+
+    void theClockInNoticeFollowsTheUploadAndThePunch_data() {
+        QTest::addColumn<int>("uploadStatus");
+        QTest::addColumn<bool>("punchAccepted");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("selfie failed")
+            << 403 << true << "Clock In Successful, but selfie upload failed." << true;
+        QTest::newRow("punch refused")
+            << 201 << false << "Clock In Failed, please try again" << false;
+        QTest::newRow("both failed")
+            << 500 << false << "Clock In Failed, and selfie upload failed. Please try again"
+            << false;
+    }
+
+    void theClockInNoticeFollowsTheUploadAndThePunch() {
+        QFETCH(int, uploadStatus);
+        QFETCH(bool, punchAccepted);
+        QFETCH(QString, notice);
+        QFETCH(bool, closes);
+        QVERIFY(open());
+        scene_->server().replyUnder(TempWorkerScene::blobPath, uploadStatus);
+        scene_->server().replyJson(TempWorkerScene::punchPath, 200,
+                                   QJsonObject{{"success", punchAccepted}});
+        prepareRegistration();
+        scene_->press(QStringLiteral("registerButton"));
+        QTRY_COMPARE(noticeTexts().size(), 3);
+        QCOMPARE(noticeTexts().last(), notice);
+        const QJsonObject punch = scene_->server().last(TempWorkerScene::punchPath).json();
+        QCOMPARE(punch.contains("SelfieInUrl"), uploadStatus == 201);
+        if (closes) {
+            QTRY_COMPARE(scene_->kiosk().navigator().depth(), 1);
+            return;
+        }
+        // Refused: the form stays with its fields, the photo goes.
+        QTRY_VERIFY(!screen()->isLoading());
+        QVERIFY(screen()->showsRegistrationForm());
+        QVERIFY(!screen()->hasCapturedImage());
+        QCOMPARE(input("firstNameInput")->text(), QString("Ana"));
+        auto* camera = screen()->findChild<FaceCaptureWidget*>();
+        QVERIFY(camera);
+        QVERIFY(camera->captureState() != FaceCaptureWidget::CaptureState::Captured);
+        QTest::qWait(400);
+        QCOMPARE(scene_->kiosk().navigator().depth(), 2);
+    }
+
+    void aRefusedSignUpSwitchesToTheQuickForm_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        const QString fallback = QStringLiteral("Registration Failed, please try again");
+        QTest::newRow("messages text")
+            << 200 << QByteArray(R"({"success":false,"messages":"Phone already used."})")
+            << "Phone already used.";
+        QTest::newRow("messages list of texts")
+            << 200 << QByteArray(R"({"success":false,"messages":["Name missing","Bad phone"]})")
+            << "Name missing, Bad phone";
+        QTest::newRow("messages list with a number")
+            << 200 << QByteArray(R"({"success":false,"messages":["Bad",7]})") << fallback;
+        QTest::newRow("messages object")
+            << 200 << QByteArray(R"({"success":false,"messages":{"a":1}})") << fallback;
+        QTest::newRow("messages null")
+            << 200 << QByteArray(R"({"success":false,"messages":null})") << fallback;
+        QTest::newRow("success true with 201")
+            << 201 << QByteArray(R"({"success":true,"messages":"Created"})") << "Created";
+        QTest::newRow("refused status") << 400 << QByteArray(R"({"messages":"x"})") << fallback;
+    }
+
+    void aRefusedSignUpSwitchesToTheQuickForm() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        QVERIFY(open());
+        scene_->server().reply(TempWorkerScene::signUpPath, status, body);
+        prepareRegistration();
+        scene_->press(QStringLiteral("registerButton"));
+        QTRY_VERIFY(!screen()->showsRegistrationForm());
+        QCOMPARE(noticeTexts().last(), reason + alreadyRegisteredLine);
+        QCOMPARE(notices_->last().at(1).value<QColor>(), Notices::failure);
+        QVERIFY(!screen()->isLoading());
+        QVERIFY(!screen()->hasCapturedImage());
+        QCOMPARE(scene_->server().count(TempWorkerScene::punchPath), 0);
+        QCOMPARE(scene_->uploads(), 0);
+        // Back in the registration form: the typed fields stay, the camera starts afresh.
+        scene_->press(QStringLiteral("modeSwitch"));
+        QCOMPARE(input("lastNameInput")->text(), QString("Reyes"));
+        QCOMPARE(input("phoneNumberInput")->text(), QString("(555) 123 - 4567"));
+        QCOMPARE(screen()->selectedCompanyCode(), std::optional<QString>("AG-7"));
+        auto* camera = screen()->findChild<FaceCaptureWidget*>();
+        QVERIFY(camera);
+        QVERIFY(camera->captureState() != FaceCaptureWidget::CaptureState::Captured);
+    }
+
+    void theChecksStopASubmissionInTheirOrder_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("chooseShift");
+        QTest::addColumn<bool>("takePhoto");
+        QTest::addColumn<QString>("phoneMessage");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("7 digits fail the field")
+            << "Ana"
+            << "5551234" << true << true << "Please enter a valid phone number"
+            << "";
+        QTest::newRow("8 digits pass the field, not the count")
+            << "Ana"
+            << "55512345" << true << true << ""
+            << "Please enter a valid phone number";
+        QTest::newRow("9 digits likewise") << "Ana"
+                                           << "555123456" << true << true << ""
+                                           << "Please enter a valid phone number";
+        QTest::newRow("no shift type before the digit count") << "Ana"
+                                                              << "55512345" << false << true << ""
+                                                              << "Please select a shift type";
+        QTest::newRow("no photo") << "Ana"
+                                  << "5551234567" << true << false << ""
+                                  << "Please capture your photo before registering";
+        QTest::newRow("spaces-only name and 10 digits are sent")
+            << "   "
+            << "5551234567" << true << true << ""
+            << "Processing Data, please wait...";
+    }
+
+    void theChecksStopASubmissionInTheirOrder() {
+        QFETCH(QString, first);
+        QFETCH(QString, phone);
+        QFETCH(bool, chooseShift);
+        QFETCH(bool, takePhoto);
+        QFETCH(QString, phoneMessage);
+        QFETCH(QString, notice);
+        QVERIFY(open());
+        scene_->press(QStringLiteral("modeSwitch"));
+        scene_->type(QStringLiteral("firstNameInput"), first);
+        scene_->type(QStringLiteral("lastNameInput"), QStringLiteral("Reyes"));
+        scene_->type(QStringLiteral("phoneNumberInput"), phone);
+        if (chooseShift) {
+            scene_->press(QStringLiteral("shiftPill:Piece Work/Hourly"));
+        }
+        if (takePhoto) {
+            QVERIFY(scene_->takePhoto());
+        }
+        scene_->press(QStringLiteral("registerButton"));
+        QCOMPARE(scene_->fieldError(QStringLiteral("phoneNumberField")), phoneMessage);
+        QCOMPARE(scene_->fieldError(QStringLiteral("firstNameField")), QString());
+        QCOMPARE(noticeTexts().value(0), notice);
+        const bool sent = notice == QStringLiteral("Processing Data, please wait...");
+        QTRY_COMPARE(scene_->server().count(TempWorkerScene::signUpPath), sent ? 1 : 0);
+        if (sent) {
+            QCOMPARE(scene_->server().last(TempWorkerScene::signUpPath).json().value("firstName"),
+                     QJsonValue(first));
+        }
+    }
+
+    void resetLeavesNoCompanyChosenThoughTheAgenciesStay() {
+        QVERIFY(open());
+        prepareRegistration();
+        for (int key = 0; key < 3; ++key) {
+            QTest::keyClick(input("phoneNumberInput"), Qt::Key_Backspace);
+        }
+        scene_->press(QStringLiteral("registerButton"));
+        QCOMPARE(scene_->fieldError(QStringLiteral("phoneNumberField")),
+                 QString("Please enter a valid phone number"));
+        scene_->press(QStringLiteral("resetButton"));
+        QCOMPARE(scene_->fieldError(QStringLiteral("phoneNumberField")), QString());
+        QVERIFY(!screen()->hasCapturedImage());
+        QCOMPARE(input("firstNameInput")->text(), QString());
+        QCOMPARE(input("phoneNumberInput")->text(), QString());
+        QCOMPARE(screen()->selectedCompanyCode(), std::nullopt);
+        QCOMPARE(screen()->punchType(), QString());
+        auto* companies = screen()->findChild<QComboBox*>(QStringLiteral("companyList"));
+        QCOMPARE(companies->count(), 2);
+        QCOMPARE(companies->currentIndex(), -1);
+        scene_->press(QStringLiteral("registerButton"));
+        QCOMPARE(scene_->fieldError(QStringLiteral("companyField")),
+                 QString("Please select a company"));
+        QCOMPARE(scene_->fieldError(QStringLiteral("firstNameField")),
+                 QString("Please enter your first name"));
+    }
+
+    void aNumericAgencyCodeIsSentAsItsDecimalText() {
+        QVERIFY(open());
+        prepareRegistration();
+        auto* companies = screen()->findChild<QComboBox*>(QStringLiteral("companyList"));
+        QCOMPARE(companies->itemText(1), QString("Prairie Labour"));
+        companies->setCurrentIndex(1);
+        emit companies->activated(1);
+        scene_->press(QStringLiteral("registerButton"));
+        QTRY_COMPARE(scene_->server().count(TempWorkerScene::signUpPath), 1);
+        QCOMPARE(scene_->server().last(TempWorkerScene::signUpPath).json().value("companyCode"),
+                 QJsonValue("1024"));
+    }
+
+    void anEmptyAgencyListIsReported() {
+        scene_ = std::make_unique<TempWorkerScene>(shortPause());
+        notices_ =
+            std::make_unique<QSignalSpy>(&scene_->kiosk().context().notices(), &Notices::shown);
+        scene_->server().replyJson(TempWorkerScene::agenciesPath, 200, QJsonArray());
+        QVERIFY(scene_->open(route));
+        QTRY_COMPARE(noticeTexts(),
+                     QStringList({"Failed to fetch companies, please contact admin"}));
+        QTRY_VERIFY(!screen()->isLoading());
+        QCOMPARE(screen()->selectedCompanyCode(), std::nullopt);
+    }
+
+    void aKnownPhoneNumberOpensTheClockScreen() {
+        QVERIFY(open());
+        scene_->server().replyJson(
+            TempWorkerScene::cardCheckPath, 200,
+            QJsonObject{{"success", true}, {"isClockIn", false}, {"cardId", "other"}});
+        scene_->type(QStringLiteral("quickPhoneNumberInput"), QStringLiteral("(555) 123 - 4567"));
+        scene_->press(QStringLiteral("continueButton"));
+        QTRY_COMPARE(scene_->kiosk().navigator().routeNames(),
+                     QStringList({"/", route, "/clockInOutScreen"}));
+        QCOMPARE(scene_->server().last(TempWorkerScene::cardCheckPath).json().value("cardId"),
+                 QJsonValue("5551234567"));
+        const QJsonObject stored =
+            QJsonDocument::fromJson(
+                scene_->kiosk().store().values.value(QStringLiteral("userInfo")).toUtf8())
+                .object();
+        QCOMPARE(stored.value("cardId"), QJsonValue("5551234567"));
+        QVERIFY(!registerScreen()->isLoading());
+        QCOMPARE(input("quickPhoneNumberInput"), nullptr);  // the clock screen is on top
+    }
+
+    void aRefusedPhoneNumberShowsWhy_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("failStoreWrite");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("first error")
+            << 200 << QByteArray(R"({"success":false,"errors":["Phone not registered"]})") << false
+            << "Phone not registered. If you are new, please register first.";
+        QTest::newRow("no errors")
+            << 200 << QByteArray(R"({"success":false})") << false << notRegistered;
+        QTest::newRow("refused status") << 404 << QByteArray(R"({"errors":["x"]})") << false
+                                        << "An error occurred. Please try again.";
+        QTest::newRow("store write fails")
+            << 200 << QByteArray(R"({"success":true,"isClockIn":true})") << true
+            << "An error occurred. Please try again.";
+    }
+
+    void aRefusedPhoneNumberShowsWhy() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, failStoreWrite);
+        QFETCH(QString, notice);
+        QVERIFY(open());
+        scene_->kiosk().store().failWrites = failStoreWrite;
+        scene_->server().reply(TempWorkerScene::cardCheckPath, status, body);
+        scene_->type(QStringLiteral("quickPhoneNumberInput"), QStringLiteral("5551234567"));
+        scene_->press(QStringLiteral("continueButton"));
+        QTRY_COMPARE(noticeTexts().value(0), notice);
+        QCOMPARE(notices_->last().at(1).value<QColor>(), Notices::failure);
+        QTRY_VERIFY(!screen()->isLoading());
+        QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/", route}));
+        QCOMPARE(input("quickPhoneNumberInput")->text(), QString("(555) 123 - 4567"));
+    }
+
+    void aShortQuickNumberIsStoppedBeforeAnyCheck_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("fieldMessage");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("empty") << ""
+                               << "Please enter your phone number"
+                               << "";
+        QTest::newRow("7 digits") << "5551234"
+                                  << "Please enter a valid phone number"
+                                  << "";
+        QTest::newRow("9 digits") << "555123456"
+                                  << ""
+                                  << "Please enter a valid phone number";
+    }
+
+    void aShortQuickNumberIsStoppedBeforeAnyCheck() {
+        QFETCH(QString, phone);
+        QFETCH(QString, fieldMessage);
+        QFETCH(QString, notice);
+        QVERIFY(open());
+        scene_->type(QStringLiteral("quickPhoneNumberInput"), phone);
+        scene_->press(QStringLiteral("continueButton"));
+        QCOMPARE(scene_->fieldError(QStringLiteral("quickPhoneNumberField")), fieldMessage);
+        QCOMPARE(noticeTexts().value(0), notice);
+        QTest::qWait(50);
+        QCOMPARE(scene_->server().count(TempWorkerScene::cardCheckPath), 0);
+        QVERIFY(!screen()->isLoading());
+    }
+
+    void switchingModesGivesAFreshCameraView() {
+        QVERIFY(open());
+        QCOMPARE(screen()->findChild<FaceCaptureWidget*>(), nullptr);
+        prepareRegistration();
+        QVERIFY(screen()->hasCapturedImage());
+        scene_->press(QStringLiteral("modeSwitch"));
+        QVERIFY(!screen()->hasCapturedImage());
+        scene_->press(QStringLiteral("modeSwitch"));
+        QCOMPARE(input("firstNameInput")->text(), QString("Ana"));
+        QCOMPARE(screen()->punchType(), QString("Hourly"));
+        QTRY_COMPARE(screen()->findChildren<FaceCaptureWidget*>().size(), 1);
+        QVERIFY(scene_->takePhoto());
+        QVERIFY(screen()->hasCapturedImage());
+    }
+
+    void closingTheScreenDuringAWaitPostsNothingFurther_data() {
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<int>("punches");
+        QTest::addColumn<bool>("recordStored");
+        QTest::newRow("sign-up") << "sign-up" << 0 << false;
+        QTest::newRow("punch") << "punch" << 1 << false;
+        QTest::newRow("pause after the clock-in") << "pause" << 1 << false;
+        QTest::newRow("quick check") << "quick check" << 0 << false;
+        // The write was under way; only the clock screen must not open.
+        QTest::newRow("record write") << "record write" << 0 << true;
+    }
+
+    void closingTheScreenDuringAWaitPostsNothingFurther() {
+        QFETCH(QString, wait);
+        QFETCH(int, punches);
+        QFETCH(bool, recordStored);
+        Durations durations;
+        durations.pauseAfterTempClockIn = std::chrono::milliseconds(wait == "pause" ? 400 : 0);
+        QVERIFY(open(durations));
+        TestHttpServer& server = scene_->server();
+        constexpr int delay = 400;
+        const QJsonObject accepted{{"success", true}, {"isClockIn", true}};
+        server.replyJson(TempWorkerScene::cardCheckPath, 200, accepted,
+                         wait == "quick check" ? delay : 0);
+        server.replyJson(TempWorkerScene::signUpPath, 200, accepted, wait == "sign-up" ? delay : 0);
+        server.replyJson(TempWorkerScene::punchPath, 200, accepted, wait == "punch" ? delay : 0);
+        scene_->kiosk().store().writeDelayMs = wait == "record write" ? delay : 0;
+        const bool quick = wait == "quick check" || wait == "record write";
+        if (quick) {
+            scene_->type(QStringLiteral("quickPhoneNumberInput"), QStringLiteral("5551234567"));
+            scene_->press(QStringLiteral("continueButton"));
+        } else {
+            prepareRegistration();
+            scene_->press(QStringLiteral("registerButton"));
+        }
+        QTest::qWait(200);
+        QVERIFY(screen()->isLoading());
+        const qsizetype noticesAtClose = notices_->size();
+        scene_->press(QStringLiteral("homeButton"));
+        QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
+
+        QTest::qWait(2 * delay);
+        QCOMPARE(server.count(TempWorkerScene::punchPath), punches);
+        QCOMPARE(scene_->uploads(), punches);
+        QCOMPARE(notices_->size(), noticesAtClose);
+        QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
+        QCOMPARE(scene_->kiosk().store().values.contains(QStringLiteral("userInfo")), recordStored);
+    }
+};
+
+QTEST_MAIN(RegisterScreenTest)
+#include "register_screen_test.moc"
