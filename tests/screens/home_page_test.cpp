@@ -45,10 +45,6 @@ class HomePageTest : public QObject {
                     ++clockScreens_;
                     return std::make_unique<ProbeScreen>(context, &recordWhenClockScreenWasBuilt_);
                 };
-                routes["/registerScreen"] = [&context] {
-                    QString unused;
-                    return std::make_unique<ProbeScreen>(context, &unused);
-                };
             });
         QVERIFY(kiosk_->show());
     }
@@ -340,6 +336,16 @@ class HomePageTest : public QObject {
         QTest::keyClicks(QApplication::focusWidget(), "2222");
         QTRY_COMPARE(server_->count(cardCheck), 1);
         QCOMPARE(server_->last(cardCheck).json().value("cardId").toString(), QString("2222"));
+    }
+
+    void theRegistrationLinkOpensTheRegistrationAndGivesTheFocusBack() {
+        start();
+        auto* link = bottomHome()->findChild<QWidget*>("registrationLink");
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        QTRY_COMPARE(kiosk_->navigator().routeNames(), QStringList({"/", "/registerScreen"}));
+        QVERIFY(!input()->hasFocus());
+        kiosk_->navigator().pop();
+        QTRY_VERIFY(input()->hasFocus());
     }
 
     void aHomeScreenPushedOnTopUnwindsTheStack() {
