@@ -13,7 +13,7 @@
 
 #include "app/kiosk_context.h"
 #include "models/card_check_result.h"
-#include "models/employee_record.h"
+#include "screens/number_check.h"
 #include "services/clock_punch.h"
 #include "services/site_lookup.h"
 #include "utils/json_text.h"
@@ -352,27 +352,16 @@ QCoro::Task<> RegisterScreen::_quickCheckAndProceed() {
     _isLoading = true;
     redraw();
 
-    const ScreenGuard shown = guard();
-    KioskContext& context = context_;
-    const BackendResponse response = co_await context.backend().fetchUserInfo(digits);
-    if (!shown) {
+    // Named arguments: GCC 12 may destroy a temporary of a co_await expression twice.
+    ScreenGuard shown = guard();
+    CardCheckReading reading = quickClockInReading();
+    const std::optional<QString> error = co_await checkNumberAndOpenClockScreen(
+        context_, std::move(shown), digits, std::move(reading));
+    if (!error) {
         co_return;
     }
-    const CardCheckResult result = readCardCheck(response, quickClockInReading());
-    QString error = result.errorText;
-    if (result.found()) {
-        const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, digits);
-        if (!shown) {
-            co_return;
-        }
-        if (stored) {
-            context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
-        } else {
-            error = cardCheckFailedText;
-        }
-    }
-    if (!error.isEmpty()) {
-        notify(error, Notices::failure);
+    if (!error->isEmpty()) {
+        notify(*error, Notices::failure);
     }
     _isLoading = false;
     redraw();

@@ -6,7 +6,7 @@
 
 #include "app/kiosk_context.h"
 #include "models/card_check_result.h"
-#include "models/employee_record.h"
+#include "screens/number_check.h"
 #include "widgets/button_widget.h"
 #include "widgets/common/busy_layer.h"
 #include "widgets/common/form_field_widget.h"
@@ -85,26 +85,15 @@ QCoro::Task<> TempEmpClockOutScreen::checkCard() {
         co_return;
     }
 
-    const ScreenGuard shown = guard();
-    KioskContext& context = context_;
-    const BackendResponse response = co_await context.backend().fetchUserInfo(digits);
-    if (!shown) {
+    // Named arguments: GCC 12 may destroy a temporary of a co_await expression twice.
+    ScreenGuard shown = guard();
+    CardCheckReading reading = tempClockOutReading();
+    const std::optional<QString> error = co_await checkNumberAndOpenClockScreen(
+        context_, std::move(shown), digits, std::move(reading));
+    if (!error) {
         co_return;
     }
-    const CardCheckResult result = readCardCheck(response, tempClockOutReading());
-    QString error = result.errorText;
-    if (result.found()) {
-        const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, digits);
-        if (!shown) {
-            co_return;
-        }
-        if (stored) {
-            context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
-        } else {
-            error = cardCheckFailedText;
-        }
-    }
-    _errorMessage = error;
+    _errorMessage = *error;
     _isLoading = false;
     redraw();
 }

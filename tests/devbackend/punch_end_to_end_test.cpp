@@ -56,20 +56,9 @@ class PunchEndToEndTest : public QObject {
 
   private:
     DeploymentSettings settings() const {
-        DeploymentSettings settings;
-        settings.backendBaseUrl = backend_->baseUrl;
-        settings.backendAccessToken = backend_->token;
-        settings.employeePictureBaseUrl = backend_->pictureBaseUrl;
-        settings.blobStorageAccountName = storage_->accountName;
-        settings.blobStorageAccountKey = storage_->accountKey;
-        settings.blobStorageContainerName = storage_->containerName;
-        settings.blobStorageEndpoint = storage_->blobEndpoint;
-        settings.requestTimeoutSeconds = 15;
-        settings.dataDir = dataDir_.path();
-        settings.cameraSource = QStringLiteral("simulated");
-        settings.locationNmeaFile =
-            QStringLiteral(KIOSK_SOURCE_DIR "/tools/devbackend/data/yard.nmea");
-        return settings;
+        return wholeKioskSettings(
+            *backend_, *storage_, dataDir_.path(),
+            QStringLiteral(KIOSK_SOURCE_DIR "/tools/devbackend/data/yard.nmea"));
     }
 
     Navigator& navigator() { return context_->navigator(); }

@@ -14,14 +14,8 @@ ClockScreenScene::ClockScreenScene(const QJsonObject& record, const QJsonArray& 
     server_.replyJson(QStringLiteral("/TimeSheet/GetAllTimeSheets"), 200, rows);
     server_.replyJson(QStringLiteral("/Auth/CardAccess"), 200, QJsonObject{{"success", true}});
     server_.replyUnder(blobPath, 201);
-    const QUrl blobEndpoint = server_.baseUrl().resolved(QUrl(QStringLiteral("acct")));
-    kiosk_ = std::make_unique<TestKiosk>(
-        server_.baseUrl(), durations, TestKiosk::RouteOverrides{},
-        [blobEndpoint](DeploymentSettings& settings) {
-            settings.blobStorageAccountName = QStringLiteral("acct");
-            settings.blobStorageAccountKey = QStringLiteral("c2VjcmV0LWtleS1vZi10ZXN0cw==");
-            settings.blobStorageEndpoint = blobEndpoint;
-        });
+    kiosk_ = std::make_unique<TestKiosk>(server_.baseUrl(), durations, TestKiosk::RouteOverrides{},
+                                         TestKiosk::blobStorageAt(server_.baseUrl()));
 }
 
 QJsonObject ClockScreenScene::record(bool isClockIn, const QString& shiftType,

@@ -14,14 +14,8 @@ TempWorkerScene::TempWorkerScene(Durations durations) {
     server_.replyJson(signUpPath, 200, QJsonObject{{"success", true}});
     server_.replyJson(punchPath, 200, QJsonObject{{"success", true}});
     server_.replyUnder(blobPath, 201);
-    const QUrl blobEndpoint = server_.baseUrl().resolved(QUrl(QStringLiteral("acct")));
-    kiosk_ = std::make_unique<TestKiosk>(
-        server_.baseUrl(), durations, TestKiosk::RouteOverrides{},
-        [blobEndpoint](DeploymentSettings& settings) {
-            settings.blobStorageAccountName = QStringLiteral("acct");
-            settings.blobStorageAccountKey = QStringLiteral("c2VjcmV0LWtleS1vZi10ZXN0cw==");
-            settings.blobStorageEndpoint = blobEndpoint;
-        });
+    kiosk_ = std::make_unique<TestKiosk>(server_.baseUrl(), durations, TestKiosk::RouteOverrides{},
+                                         TestKiosk::blobStorageAt(server_.baseUrl()));
 }
 
 QJsonArray TempWorkerScene::agencies() {

@@ -56,6 +56,15 @@ DeploymentSettings TestKiosk::settingsFor(const QUrl& backendBaseUrl) {
     return settings;
 }
 
+TestKiosk::SettingsOverrides TestKiosk::blobStorageAt(const QUrl& serverBaseUrl) {
+    const QUrl blobEndpoint = serverBaseUrl.resolved(QUrl(QStringLiteral("acct")));
+    return [blobEndpoint](DeploymentSettings& settings) {
+        settings.blobStorageAccountName = QStringLiteral("acct");
+        settings.blobStorageAccountKey = QStringLiteral("c2VjcmV0LWtleS1vZi10ZXN0cw==");
+        settings.blobStorageEndpoint = blobEndpoint;
+    };
+}
+
 ProbeScreen::ProbeScreen(KioskContext& context, QString* recordAtBuild) {
     auto* store = dynamic_cast<MemoryStore*>(&context.store());
     *recordAtBuild = store ? store->values.value(QStringLiteral("userInfo")) : QString();

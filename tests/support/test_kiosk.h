@@ -36,6 +36,8 @@ class TestKiosk {
     bool show();
 
     static DeploymentSettings settingsFor(const QUrl& backendBaseUrl);
+    // Settings that send the selfie uploads to a test server, under "/acct/shiftloom-selfies/".
+    static SettingsOverrides blobStorageAt(const QUrl& serverBaseUrl);
 
   private:
     MemoryStore* store_;

@@ -1,0 +1,26 @@
+#include "screens/number_check.h"
+
+#include "app/kiosk_context.h"
+#include "models/employee_record.h"
+
+QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& context,
+                                                                  ScreenGuard shown, QString number,
+                                                                  CardCheckReading reading) {
+    const BackendResponse response = co_await context.backend().fetchUserInfo(number);
+    if (!shown) {
+        co_return std::nullopt;
+    }
+    const CardCheckResult result = readCardCheck(response, reading);
+    if (!result.found()) {
+        co_return result.errorText;
+    }
+    const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, number);
+    if (!shown) {
+        co_return std::nullopt;
+    }
+    if (!stored) {
+        co_return cardCheckFailedText;
+    }
+    context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
+    co_return QString();
+}
