@@ -5,22 +5,18 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
-#include "app/kiosk_context.h"
-#include "app/my_app.h"
 #include "contract_client.h"
 #include "fake_device_info.h"
 #include "log_capture.h"
-#include "platform/clock.h"
-#include "platform/encrypted_file_store.h"
 #include "screens/clock_in_out_screen.h"
 #include "screens/home_page.h"
 #include "signed_blob_get.h"
 #include "utils/date_time_text.h"
 #include "utils/pay_period.h"
+#include "whole_kiosk.h"
 #include "widgets/common/time_sheet_table.h"
 #include "widgets/face_capture_widget.h"
 
@@ -55,15 +51,9 @@ class PunchEndToEndTest : public QObject {
     Q_OBJECT
 
   private:
-    DeploymentSettings settings() const {
-        return wholeKioskSettings(
-            *backend_, *storage_, dataDir_.path(),
-            QStringLiteral(KIOSK_SOURCE_DIR "/tools/devbackend/data/yard.nmea"));
-    }
+    Navigator& navigator() { return kiosk_->navigator(); }
 
-    Navigator& navigator() { return context_->navigator(); }
-
-    HomePage* bottomHome() const { return window_->findChild<HomePage*>(); }
+    HomePage* bottomHome() const { return kiosk_->window().findChild<HomePage*>(); }
 
     // Types the worker's digits into the home screen's hidden input, as the card reader does,
     // and waits for the clock screen to show the employee.
@@ -109,9 +99,7 @@ class PunchEndToEndTest : public QObject {
     std::optional<AzuriteEnv> storage_;
     std::optional<ContractClient> contract_;
     std::optional<SignedUpWorker> worker_;
-    QTemporaryDir dataDir_;
-    std::unique_ptr<KioskContext> context_;
-    std::unique_ptr<MyApp> window_;
+    std::unique_ptr<WholeKiosk> kiosk_;
     QNetworkAccessManager http_;
     LogCapture log_;
 
@@ -121,32 +109,20 @@ class PunchEndToEndTest : public QObject {
         storage_ = azuriteEnv();
         QVERIFY2(backend_, "the devbackend fixture has not written its addresses");
         QVERIFY2(storage_, "the azurite fixture has not written its addresses");
-        QVERIFY(dataDir_.isValid());
         contract_.emplace(*backend_);
         // A worker of this test alone: other tests punch the same backend at the same time.
         worker_ = contract_->signUpFreshWorker();
         QVERIFY2(worker_, "the backend refused to sign up a temporary worker");
 
-        const DeploymentSettings deployment = settings();
         auto device = std::make_unique<FakeDeviceInfo>();
         device->name = kTerminal;
-        context_ = std::make_unique<KioskContext>(
-            KioskContext::Parts{.settings = deployment,
-                                .clock = std::make_unique<SystemClock>(),
-                                .store = std::make_unique<EncryptedFileStore>(deployment.dataDir),
-                                .device = std::move(device)});
-        window_ = std::make_unique<MyApp>(*context_);
-        window_->resize(1280, 800);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        kiosk_ = std::make_unique<WholeKiosk>(
+            *backend_, *storage_, std::move(device),
+            QStringLiteral(KIOSK_SOURCE_DIR "/tools/devbackend/data/yard.nmea"));
+        QVERIFY(kiosk_->show());
     }
 
-    void cleanupTestCase() {
-        window_.reset();
-        context_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanupTestCase() { kiosk_.reset(); }
 
     void aClockInIsStoredWithItsSelfieAndTheNextCheckOpensTheClockOut() {
         HomePage* home = bottomHome();
@@ -172,7 +148,7 @@ class PunchEndToEndTest : public QObject {
         QVERIFY(press(screen, QStringLiteral("clockInButton")));
         QVERIFY(QTest::qWaitFor(
             [&] { return navigator().depth() == 1 && navigator().top() == home; }, 20000));
-        QCOMPARE(context_->notices().text(), QStringLiteral("Clocked In successfully!"));
+        QCOMPARE(kiosk_->context().notices().text(), QStringLiteral("Clocked In successfully!"));
 
         const QJsonArray rows = backendRows();
         QCOMPARE(rows.size(), 1);

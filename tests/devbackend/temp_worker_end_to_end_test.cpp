@@ -7,16 +7,11 @@
 #include <QNetworkAccessManager>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "app/kiosk_context.h"
-#include "app/my_app.h"
 #include "contract_client.h"
 #include "fake_device_info.h"
 #include "log_capture.h"
-#include "platform/clock.h"
-#include "platform/encrypted_file_store.h"
 #include "screens/clock_in_out_screen.h"
 #include "screens/home_page.h"
 #include "screens/register_screen.h"
@@ -24,6 +19,7 @@
 #include "signed_blob_get.h"
 #include "utils/date_time_text.h"
 #include "utils/pay_period.h"
+#include "whole_kiosk.h"
 #include "widgets/face_capture_widget.h"
 
 namespace {
@@ -49,14 +45,8 @@ class TempWorkerEndToEndTest : public QObject {
     Q_OBJECT
 
   private:
-    DeploymentSettings settings() const {
-        return wholeKioskSettings(
-            *backend_, *storage_, dataDir_.path(),
-            QStringLiteral(KIOSK_SOURCE_DIR "/tools/devbackend/data/yard.nmea"));
-    }
-
-    Navigator& navigator() { return context_->navigator(); }
-    HomePage* bottomHome() const { return window_->findChild<HomePage*>(); }
+    Navigator& navigator() { return kiosk_->navigator(); }
+    HomePage* bottomHome() const { return kiosk_->window().findChild<HomePage*>(); }
 
     // From the home screen's link to the registration screen with its loaders through.
     RegisterScreen* openRegistration() {
@@ -99,9 +89,7 @@ class TempWorkerEndToEndTest : public QObject {
     std::optional<DevBackendEnv> backend_;
     std::optional<AzuriteEnv> storage_;
     std::optional<ContractClient> contract_;
-    QTemporaryDir dataDir_;
-    std::unique_ptr<KioskContext> context_;
-    std::unique_ptr<MyApp> window_;
+    std::unique_ptr<WholeKiosk> kiosk_;
     QNetworkAccessManager http_;
     LogCapture log_;
     QString phone_;
@@ -112,28 +100,16 @@ class TempWorkerEndToEndTest : public QObject {
         storage_ = azuriteEnv();
         QVERIFY2(backend_, "the devbackend fixture has not written its addresses");
         QVERIFY2(storage_, "the azurite fixture has not written its addresses");
-        QVERIFY(dataDir_.isValid());
         contract_.emplace(*backend_);
         phone_ = freshPhoneDigits();
 
-        const DeploymentSettings deployment = settings();
-        context_ = std::make_unique<KioskContext>(
-            KioskContext::Parts{.settings = deployment,
-                                .clock = std::make_unique<SystemClock>(),
-                                .store = std::make_unique<EncryptedFileStore>(deployment.dataDir),
-                                .device = std::make_unique<FakeDeviceInfo>()});
-        window_ = std::make_unique<MyApp>(*context_);
-        window_->resize(1280, 900);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        kiosk_ = std::make_unique<WholeKiosk>(
+            *backend_, *storage_, std::make_unique<FakeDeviceInfo>(),
+            QStringLiteral(KIOSK_SOURCE_DIR "/tools/devbackend/data/yard.nmea"));
+        QVERIFY(kiosk_->show());
     }
 
-    void cleanupTestCase() {
-        window_.reset();
-        context_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanupTestCase() { kiosk_.reset(); }
 
     void aNewWorkerRegistersWithAPhotoAndIsClockedIn() {
         HomePage* home = bottomHome();
@@ -150,8 +126,8 @@ class TempWorkerEndToEndTest : public QObject {
 
         QVERIFY2(
             waitFor([&] { return navigator().depth() == 1 && navigator().top() == home; }, 20000),
-            qPrintable(context_->notices().text()));
-        QCOMPARE(context_->notices().text(), QStringLiteral("Clock In Successful"));
+            qPrintable(kiosk_->context().notices().text()));
+        QCOMPARE(kiosk_->context().notices().text(), QStringLiteral("Clock In Successful"));
 
         const HttpReply check = contract_->cardCheck(phone_);
         QCOMPARE(check.status, 200);
@@ -185,7 +161,7 @@ class TempWorkerEndToEndTest : public QObject {
                      clock = qobject_cast<ClockInOutScreen*>(navigator().top());
                      return clock && !clock->isLoadingUser();
                  }),
-                 qPrintable(context_->notices().text()));
+                 qPrintable(kiosk_->context().notices().text()));
         QCOMPARE(navigator().routeNames(),
                  QStringList({"/", "/registerScreen", "/clockInOutScreen"}));
         auto* clockOut = clock->findChild<QPushButton*>(QStringLiteral("clockOutButton"));

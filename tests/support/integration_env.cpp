@@ -51,20 +51,3 @@ std::optional<AzuriteEnv> azuriteEnv() {
                       values->value(QStringLiteral("AZURITE_ACCOUNT_KEY")),
                       values->value(QStringLiteral("AZURITE_CONTAINER"))};
 }
-
-DeploymentSettings wholeKioskSettings(const DevBackendEnv& backend, const AzuriteEnv& storage,
-                                      const QString& dataDir, const QString& nmeaFile) {
-    DeploymentSettings settings;
-    settings.backendBaseUrl = backend.baseUrl;
-    settings.backendAccessToken = backend.token;
-    settings.employeePictureBaseUrl = backend.pictureBaseUrl;
-    settings.blobStorageAccountName = storage.accountName;
-    settings.blobStorageAccountKey = storage.accountKey;
-    settings.blobStorageContainerName = storage.containerName;
-    settings.blobStorageEndpoint = storage.blobEndpoint;
-    settings.requestTimeoutSeconds = 15;
-    settings.dataDir = dataDir;
-    settings.cameraSource = QStringLiteral("simulated");
-    settings.locationNmeaFile = nmeaFile;
-    return settings;
-}

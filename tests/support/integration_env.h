@@ -4,8 +4,6 @@
 #include <QUrl>
 #include <optional>
 
-#include "config/settings.h"
-
 // The services that the CTest fixtures start for tests labelled "integration". A test names the
 // fixture it needs: kiosk_add_test(name SOURCES ... LABELS integration FIXTURES devbackend
 // azurite). The fixtures write their addresses under the build tree (KIOSK_INTEGRATION_DIR
@@ -32,8 +30,3 @@ struct AzuriteEnv {
 // What the fixture wrote, or nothing when it has not run.
 std::optional<DevBackendEnv> devBackendEnv();
 std::optional<AzuriteEnv> azuriteEnv();
-
-// The settings of a whole kiosk against both services: the simulated camera, the location
-// replayed from nmeaFile, the store in dataDir.
-DeploymentSettings wholeKioskSettings(const DevBackendEnv& backend, const AzuriteEnv& storage,
-                                      const QString& dataDir, const QString& nmeaFile);
