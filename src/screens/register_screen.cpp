@@ -86,7 +86,7 @@ QLineEdit* textInput(const QString& objectName) {
 QLabel* formTitle(const QString& text) {
     auto* title = new QLabel(text);
     title->setObjectName(QStringLiteral("formTitle"));
-    title->setFont(theme::montserratFont(24, QFont::Bold));
+    title->setFont(theme::font(theme::montserrat, 24, QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
     return title;
 }
@@ -106,7 +106,7 @@ RegisterScreen::RegisterScreen(KioskContext& context, QWidget* parent)
     quickClockInForm_ = _buildQuickClockInForm();
     modeSwitch_ = new LinkLineWidget(LinkLineWidget::Look::blue, QString(), QString());
     modeSwitch_->setObjectName(QStringLiteral("modeSwitch"));
-    connect(modeSwitch_, &LinkLineWidget::tapped, this, &RegisterScreen::_switchMode);
+    connect(modeSwitch_, &LinkLineWidget::tapped, this, &RegisterScreen::switchMode);
 
     ScreenFrame frame =
         screenFrame(this, titleRow_, {registrationForm_, quickClockInForm_, modeSwitch_});
@@ -168,20 +168,18 @@ QCoro::Task<> RegisterScreen::getLocationAndDeviceName() {
     redraw();
     const ScreenGuard shown = guard();
     KioskContext& context = context_;
-    QString site;
-    QString device;
-    try {
-        site = co_await getCurrentLocation(context.location(), this);
-        device = getDeviceName(context.device());
-    } catch (const std::exception& failure) {
+    const Outcome<QString> site = co_await getCurrentLocation(context.location(), this);
+    const Outcome<QString> device = getDeviceName(context.device());
+    if (!site || !device) {
         // The punch then names neither; the screen must not stay busy for it.
-        qCWarning(lcLocation) << "Site or device lookup failed:" << failure.what();
+        qCWarning(lcLocation).noquote()
+            << "Site or device lookup failed: " + (site ? device.error() : site.error());
     }
     if (!shown) {
         co_return;
     }
-    _siteLocation = site;
-    _deviceName = device;
+    _siteLocation = site && device ? *site : QString();
+    _deviceName = site && device ? *device : QString();
     _isLoading = false;
     redraw();
 }
@@ -322,7 +320,7 @@ void RegisterScreen::_clearCapturedImage() {
     ++_cameraViewKey;
 }
 
-void RegisterScreen::_switchMode() {
+void RegisterScreen::switchMode() {
     if (_isLoading) {
         return;
     }
@@ -415,7 +413,7 @@ QWidget* RegisterScreen::_buildRegistrationForm() {
     connect(submit, &QPushButton::clicked, this, &RegisterScreen::_submitForm);
     auto* reset = new QPushButton(QStringLiteral("Reset Form"));
     reset->setObjectName(QStringLiteral("resetButton"));
-    reset->setFont(theme::montserratFont(16, QFont::DemiBold));
+    reset->setFont(theme::font(theme::montserrat, 16, QFont::DemiBold));
     reset->setCursor(Qt::PointingHandCursor);
     connect(reset, &QPushButton::clicked, this, &RegisterScreen::_resetForm);
     column->addWidget(submit);
@@ -430,7 +428,7 @@ QWidget* RegisterScreen::buildShiftTypePills() {
     column->setSpacing(8);
     auto* label = new QLabel(QStringLiteral("Select Shift Type:"));
     label->setObjectName(QStringLiteral("shiftTypeLabel"));
-    label->setFont(theme::montserratFont(16, QFont::DemiBold));
+    label->setFont(theme::font(theme::montserrat, 16, QFont::DemiBold));
     column->addWidget(label);
     for (const ShiftType& type : shiftTypes()) {
         auto* pill = new CustomPillWidget(type.label, false);
@@ -455,7 +453,7 @@ QWidget* RegisterScreen::_buildQuickClockInForm() {
     column->addWidget(formTitle(QStringLiteral("Welcome Back!")));
     auto* subtitle = new QLabel(QStringLiteral("Enter your phone number to continue"));
     subtitle->setObjectName(QStringLiteral("formSubtitle"));
-    subtitle->setFont(theme::montserratFont(16));
+    subtitle->setFont(theme::font(theme::montserrat, 16));
     subtitle->setAlignment(Qt::AlignCenter);
     column->addWidget(subtitle);
 

@@ -21,6 +21,9 @@ class TitleRowWidget;
 
 // The temporary workers' screen, in two modes: the quick clock-in by phone number (the start)
 // and the registration of a first-time worker with a selfie, who is clocked in at once.
+//
+// Names: members with a leading underscore carry the design's names (its state fields and
+// operations); the others are this class's own, with a trailing underscore on data members.
 class RegisterScreen : public Screen {
     Q_OBJECT
 
@@ -47,7 +50,7 @@ class RegisterScreen : public Screen {
     void _clearCapturedImage();
     QCoro::Task<> _quickCheckAndProceed();
     QCoro::Task<> _clockInTempEmp();
-    void _switchMode();
+    void switchMode();
 
     // Runs the registration form's field checks; true when every field passes.
     bool validateRegistrationFields();

@@ -12,6 +12,9 @@ class QLineEdit;
 
 // The clock-out of a temporary worker: the phone number stands in for the card, the worker's
 // record is stored as the home screen's check stores it, and the clock screen opens.
+//
+// Names: members with a leading underscore carry the design's names (its state fields and
+// operations); the others are this class's own, with a trailing underscore on data members.
 class TempEmpClockOutScreen : public Screen {
     Q_OBJECT
 

@@ -10,11 +10,11 @@ FormFieldWidget::FormFieldWidget(const QString& label, QWidget* editor, QWidget*
     : QWidget(parent), editor_(editor), error_(new QLabel) {
     auto* caption = new QLabel(label);
     caption->setObjectName(QStringLiteral("fieldLabel"));
-    caption->setFont(theme::montserratFont(14, QFont::DemiBold));
+    caption->setFont(theme::font(theme::montserrat, 14, QFont::DemiBold));
     editor_->setMinimumHeight(editorHeight);
-    editor_->setFont(theme::montserratFont(18));
+    editor_->setFont(theme::font(theme::montserrat, 18));
     error_->setObjectName(QStringLiteral("fieldError"));
-    error_->setFont(theme::montserratFont(13));
+    error_->setFont(theme::font(theme::montserrat, 13));
     error_->setWordWrap(true);
     error_->hide();
 

@@ -14,9 +14,9 @@ LinkLineWidget::LinkLineWidget(Look look, const QString& question, const QString
     // A touch target of a finger's height, though the text is smaller.
     setMinimumHeight(48);
     question_->setObjectName(QStringLiteral("linkQuestion"));
-    question_->setFont(theme::latoFont(16));
+    question_->setFont(theme::font(theme::lato, 16));
     link_->setObjectName(QStringLiteral("linkText"));
-    QFont linkFont = theme::latoFont(16, look == Look::blue ? QFont::Bold : QFont::Black);
+    QFont linkFont = theme::font(theme::lato, 16, look == Look::blue ? QFont::Bold : QFont::Black);
     linkFont.setUnderline(true);
     link_->setFont(linkFont);
     for (QLabel* label : {question_, link_}) {
