@@ -56,7 +56,13 @@ QCoro::Task<> diagnoseThenExit(KioskContext* context, std::optional<QString> sto
 // No display needed: an installation is checked from a remote shell.
 int diagnose(int argc, char** argv, DeploymentSettings settings) {
     QCoreApplication app(argc, argv);
-    runNewestInstalledPatch(settings, argv);
+    {
+        // Held only while the patch is chosen, so a kiosk starting meanwhile is refused for a
+        // moment at most. Without it a kiosk runs beside this process: its download stays.
+        const SingleInstanceLock lock(settings.dataDir);
+        runNewestInstalledPatch(settings, argv,
+                                lock.problem() ? StagingCleanup::leave : StagingCleanup::clear);
+    }
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
     const std::optional<QString> storeProblem = store->problem();
     KioskContext context(contextParts(std::move(settings), std::move(store)));
@@ -81,7 +87,7 @@ int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOpti
     }
     // Holding the lock: a second start must not touch the patches of the running kiosk. The
     // patch, started in place of this program, takes the lock over (same process).
-    runNewestInstalledPatch(settings, argv);
+    runNewestInstalledPatch(settings, argv, StagingCleanup::clear);
     qCInfo(lcApp).noquote() << QStringLiteral(
                                    "The kiosk runs as process %1 with the data folder %2")
                                    .arg(QCoreApplication::applicationPid())

@@ -22,8 +22,7 @@ struct CheckOutcome {
     QString detail;
 };
 
-// One named check. Checks run in the order of the list; a facility's Failure fails its check,
-// and so does the updater's error, the one facility that still throws.
+// One named check. Checks run in the order of the list; a facility's Failure fails its check.
 struct DiagnoseCheck {
     QString name;
     std::function<QCoro::Task<CheckOutcome>()> run;
@@ -153,8 +152,8 @@ QCoro::Task<CheckOutcome> checkUpdateFeed(PatchUpdater* updater) {
     if (!updater->isAvailable()) {
         co_return CheckOutcome{true, QStringLiteral("no feed is configured")};
     }
-    const QString feed = co_await updater->describeFeed();
-    co_return CheckOutcome{true, feed};
+    const Outcome<QString> feed = co_await updater->describeFeed();
+    co_return feed ? CheckOutcome{true, *feed} : CheckOutcome{false, feed.error()};
 }
 
 QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
@@ -197,14 +196,6 @@ QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
     };
 }
 
-QCoro::Task<CheckOutcome> outcomeOf(DiagnoseCheck check) {
-    try {
-        co_return co_await check.run();
-    } catch (const std::exception& error) {
-        co_return CheckOutcome{false, QString::fromUtf8(error.what())};
-    }
-}
-
 }  // namespace
 
 void printDiagnoseLine(const QString& line) {
@@ -216,7 +207,7 @@ QCoro::Task<int> runDiagnose(DiagnoseInputs inputs) {
     bool allPassed = true;
     for (const DiagnoseCheck& check : kioskChecks(inputs)) {
         // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
-        const QCoro::Task<CheckOutcome> running = outcomeOf(check);
+        const QCoro::Task<CheckOutcome> running = check.run();
         const CheckOutcome outcome = co_await running;
         allPassed = allPassed && outcome.passed;
         inputs.writeLine((outcome.passed ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) +

@@ -22,6 +22,7 @@ constexpr char kStoppedByDeadline[] = "deadline";
 constexpr char kStoppedBySize[] = "size";
 constexpr char kStoppedByClosing[] = "closing";
 constexpr char kMaxBytesProperty[] = "kioskMaxReplyBytes";
+constexpr char kDeadlineProperty[] = "kioskReplyDeadlineSeconds";
 
 int boundedSeconds(int timeoutSeconds) {
     return std::clamp(timeoutSeconds, kMinRequestTimeoutSeconds, kMaxRequestTimeoutSeconds);
@@ -101,7 +102,7 @@ void stop(QNetworkReply* reply, const char* reason) {
     reply->abort();
 }
 
-QString noAnswerInTime(int timeoutSeconds) {
+QString noAnswerInTime(qint64 timeoutSeconds) {
     return QStringLiteral("The server did not answer in time (limit %1 s).").arg(timeoutSeconds);
 }
 
@@ -173,12 +174,16 @@ QUrl endpointUrl(const QUrl& base, const QString& path) {
     return QUrl(joined + path, QUrl::StrictMode);
 }
 
+void limitReplyTime(QNetworkReply* reply, std::chrono::seconds deadline) {
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, reply, [reply] { stop(reply, kStoppedByDeadline); });
+    timer->start(deadline);
+    reply->setProperty(kDeadlineProperty, qint64(deadline.count()));
+}
+
 void limitReply(QNetworkReply* reply, int timeoutSeconds, qint64 maxBytes) {
-    auto* deadline = new QTimer(reply);
-    deadline->setSingleShot(true);
-    QObject::connect(deadline, &QTimer::timeout, reply,
-                     [reply] { stop(reply, kStoppedByDeadline); });
-    deadline->start(std::chrono::seconds(boundedSeconds(timeoutSeconds)));
+    limitReplyTime(reply, std::chrono::seconds(boundedSeconds(timeoutSeconds)));
     reply->setProperty(kMaxBytesProperty, maxBytes);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, maxBytes] {
         if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxBytes) {
@@ -196,7 +201,7 @@ void limitReply(QNetworkReply* reply, int timeoutSeconds, qint64 maxBytes) {
 std::optional<QString> replyFailure(const QNetworkReply& reply, int timeoutSeconds) {
     const QByteArray stoppedBy = reply.property(kStoppedProperty).toByteArray();
     if (stoppedBy == kStoppedByDeadline) {
-        return noAnswerInTime(boundedSeconds(timeoutSeconds));
+        return noAnswerInTime(reply.property(kDeadlineProperty).toLongLong());
     }
     if (stoppedBy == kStoppedBySize) {
         const qint64 limit = reply.property(kMaxBytesProperty).toLongLong();

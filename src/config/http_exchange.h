@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QNetworkRequest>
 #include <QString>
+#include <chrono>
 #include <optional>
 
 class QIODevice;
@@ -52,6 +53,10 @@ QUrl endpointUrl(const QUrl& base, const QString& path);
 // whatever still trickles in, or once its answer passes maxBytes. awaitExchange does this
 // itself; a client that reads its replies another way calls it right after sending.
 void limitReply(QNetworkReply* reply, int timeoutSeconds, qint64 maxBytes = kMaxReplyBytes);
+
+// The deadline half of limitReply, for a download that bounds its size itself and whose time
+// grows with its size: the deadline is not held to the request time-out's range.
+void limitReplyTime(QNetworkReply* reply, std::chrono::seconds deadline);
 
 // Why a finished reply is not a usable answer: stopped by limitReply, or a transport failure
 // (no HTTP status). Nothing when it carries a status and was read in full.

@@ -9,26 +9,37 @@
 
 namespace {
 
+constexpr qint64 kSlowestLinkBytesPerSecond = 64 * 1024;
+
+// Why a finished reply gave no file: stopped, not answered, or refused.
 QString failureOf(const QNetworkReply& reply, int timeoutSeconds) {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        return QStringLiteral("the feed refused the request (HTTP %1)").arg(status.toInt());
+    if (const std::optional<QString> failed = replyFailure(reply, timeoutSeconds)) {
+        return *failed;
     }
-    if (reply.error() == QNetworkReply::OperationCanceledError ||
-        reply.error() == QNetworkReply::TimeoutError) {
-        return QStringLiteral("the feed did not answer in time (limit %1 s)").arg(timeoutSeconds);
-    }
-    if (reply.error() != QNetworkReply::NoError) {
-        return QStringLiteral("could not reach the feed: ") + reply.errorString();
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) {
+        return QStringLiteral("the feed refused the request (HTTP %1)").arg(status);
     }
     return {};
 }
 
 }  // namespace
 
+FeedLimits FeedLimits::smallFile(int timeoutSeconds, qint64 maxBytes) {
+    return {timeoutSeconds, std::chrono::seconds(timeoutSeconds), maxBytes};
+}
+
+FeedLimits FeedLimits::programFile(int timeoutSeconds, qint64 declaredBytes) {
+    FeedLimits limits = smallFile(timeoutSeconds, declaredBytes);
+    limits.deadline += std::chrono::seconds((declaredBytes + kSlowestLinkBytesPerSecond - 1) /
+                                            kSlowestLinkBytesPerSecond);
+    return limits;
+}
+
 QCoro::Task<FeedDownload> downloadFromFeed(QNetworkAccessManager& manager, QUrl url,
-                                           int timeoutSeconds, QIODevice& sink, qint64 maxBytes) {
-    QNetworkReply* reply = manager.get(makeHttpRequest(url, timeoutSeconds));
+                                           FeedLimits limits, QIODevice& sink) {
+    QNetworkReply* reply = manager.get(makeHttpRequest(url, limits.timeoutSeconds));
+    limitReplyTime(reply, limits.deadline);
     FeedDownload result;
     Sha256 hash;
     bool tooLong = false;
@@ -36,7 +47,7 @@ QCoro::Task<FeedDownload> downloadFromFeed(QNetworkAccessManager& manager, QUrl 
     const auto take = [&] {
         const QByteArray chunk = reply->readAll();
         result.bytes += chunk.size();
-        if (result.bytes > maxBytes) {
+        if (result.bytes > limits.maxBytes) {
             tooLong = true;
         } else if (sink.write(chunk) != chunk.size()) {
             unwritable = true;
@@ -52,13 +63,13 @@ QCoro::Task<FeedDownload> downloadFromFeed(QNetworkAccessManager& manager, QUrl 
         take();
     }
     QObject::disconnect(reply, nullptr, nullptr, nullptr);
-    const QString transport = failureOf(*reply, timeoutSeconds);
+    const QString transport = failureOf(*reply, limits.timeoutSeconds);
     reply->deleteLater();
 
     result.failed = true;
     if (tooLong) {
         result.failure =
-            QStringLiteral("the feed sent more than the %1 bytes expected").arg(maxBytes);
+            QStringLiteral("the feed sent more than the %1 bytes expected").arg(limits.maxBytes);
     } else if (unwritable) {
         result.failure = QStringLiteral("the download could not be written: ") + sink.errorString();
     } else if (!transport.isEmpty()) {

@@ -20,13 +20,13 @@ QString patchText(std::optional<int> patch) {
                  : QStringLiteral("the release as installed");
 }
 
-void writeWhole(const QString& path, const QByteArray& contents) {
+StepOutcome writeWhole(const QString& path, const QByteArray& contents) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
         !file.commit()) {
-        throw PatchUpdateError(
-            QStringLiteral("Could not write %1: %2").arg(path, file.errorString()));
+        return Failure{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
     }
+    return Done{};
 }
 
 // Takes the staging folder away when the download does not end in an installed patch.
@@ -60,11 +60,11 @@ bool FeedPatchUpdater::isAvailable() const {
     return !config_.feedUrl.isEmpty() && !config_.publicKey.isEmpty();
 }
 
-QCoro::Task<std::optional<int>> FeedPatchUpdater::readCurrentPatch() {
+QCoro::Task<Outcome<std::optional<int>>> FeedPatchUpdater::readCurrentPatch() {
     co_return runningPatch_;
 }
 
-QCoro::Task<std::optional<int>> FeedPatchUpdater::readNextPatch() {
+QCoro::Task<Outcome<std::optional<int>>> FeedPatchUpdater::readNextPatch() {
     co_return patches_.newestUsable(PatchCheck::sizes);
 }
 
@@ -76,7 +76,7 @@ QCoro::Task<FeedPatchUpdater::SmallFile> FeedPatchUpdater::fetchSmallFile(QStrin
     // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
     const QCoro::Task<FeedDownload> downloading =
         downloadFromFeed(network_, endpointUrl(config_.feedUrl, QLatin1Char('/') + name),
-                         config_.timeoutSeconds, sink, limit);
+                         FeedLimits::smallFile(config_.timeoutSeconds, limit), sink);
     const FeedDownload download = co_await downloading;
     if (download.failed) {
         file.failure = name + QStringLiteral(": ") + download.failure;
@@ -84,7 +84,7 @@ QCoro::Task<FeedPatchUpdater::SmallFile> FeedPatchUpdater::fetchSmallFile(QStrin
     co_return file;
 }
 
-QCoro::Task<FeedPatchUpdater::FeedAnswer> FeedPatchUpdater::fetchOffer() {
+QCoro::Task<Outcome<FeedPatchUpdater::FeedAnswer>> FeedPatchUpdater::fetchOffer() {
     // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
     const QCoro::Task<SmallFile> manifestTask =
         fetchSmallFile(QString::fromLatin1(patch_layout::manifestName), kManifestLimit);
@@ -100,39 +100,47 @@ QCoro::Task<FeedPatchUpdater::FeedAnswer> FeedPatchUpdater::fetchOffer() {
     }
     const QByteArray& json = manifest.bytes;
     if (!manifestSignatureValid(json, signature.bytes, config_.publicKey)) {
-        throw PatchUpdateError(QStringLiteral(
-            "The feed's manifest is refused: its signature does not match the publisher's key"));
+        co_return Failure{QStringLiteral(
+            "The feed's manifest is refused: its signature does not match the publisher's key")};
     }
-    PatchManifest offer = PatchManifest::fromJson(json);
-    if (offer.release != config_.release) {
-        throw PatchUpdateError(
+    Outcome<PatchManifest> offer = PatchManifest::fromJson(json);
+    if (!offer) {
+        co_return Failure{offer.error()};
+    }
+    if (offer->release != config_.release) {
+        co_return Failure{
             QStringLiteral("The feed's manifest is refused: it is for release %1, this kiosk is %2")
-                .arg(offer.release, config_.release));
+                .arg(offer->release, config_.release)};
     }
-    co_return FeedAnswer{SignedManifest{std::move(offer), json, signature.bytes}, {}};
+    co_return FeedAnswer{SignedManifest{std::move(offer.value()), json, signature.bytes}, {}};
 }
 
-std::optional<int> FeedPatchUpdater::refuseDowngrade(const PatchManifest& offer) const {
+StepOutcome FeedPatchUpdater::refuseDowngrade(const PatchManifest& offer) const {
     if (runningPatch_ && offer.patch < *runningPatch_) {
-        throw PatchUpdateError(QStringLiteral("The feed's patch %1 is refused: it is older than "
-                                              "the running patch %2 (no downgrade)")
-                                   .arg(offer.patch)
-                                   .arg(*runningPatch_));
+        return Failure{QStringLiteral("The feed's patch %1 is refused: it is older than "
+                                      "the running patch %2 (no downgrade)")
+                           .arg(offer.patch)
+                           .arg(*runningPatch_)};
     }
-    return runningPatch_;
+    return Done{};
 }
 
-QCoro::Task<PatchUpdater::Status> FeedPatchUpdater::checkForUpdate() {
-    const FeedAnswer answer = co_await fetchOffer();
-    if (!answer.offer) {
-        qCWarning(lcUpdate).noquote() << "The patch feed cannot be reached:" << answer.unreachable;
+QCoro::Task<Outcome<PatchUpdater::Status>> FeedPatchUpdater::checkForUpdate() {
+    const Outcome<FeedAnswer> answer = co_await fetchOffer();
+    if (!answer) {
+        co_return Failure{answer.error()};
+    }
+    if (!answer->offer) {
+        qCWarning(lcUpdate).noquote() << "The patch feed cannot be reached:" << answer->unreachable;
         co_return Status::unavailable;
     }
-    const PatchManifest& offer = answer.offer->manifest;
-    const std::optional<int> running = refuseDowngrade(offer);
+    const PatchManifest& offer = answer->offer->manifest;
+    if (const StepOutcome accepted = refuseDowngrade(offer); !accepted) {
+        co_return Failure{accepted.error()};
+    }
     const std::optional<int> installed = patches_.newestUsable(PatchCheck::sizes);
     const bool offerIsBad = patches_.isBad(offer.patch);
-    if (!offerIsBad && offer.patch > std::max(running.value_or(0), installed.value_or(0))) {
+    if (!offerIsBad && offer.patch > std::max(runningPatch_.value_or(0), installed.value_or(0))) {
         co_return Status::outdated;
     }
     if (offerIsBad) {
@@ -142,67 +150,93 @@ QCoro::Task<PatchUpdater::Status> FeedPatchUpdater::checkForUpdate() {
                    "for a newer one")
                    .arg(offer.patch);
     }
-    if (installed && *installed > running.value_or(0)) {
+    if (installed && *installed > runningPatch_.value_or(0)) {
         co_return Status::restartRequired;
     }
     co_return Status::upToDate;
 }
 
-QCoro::Task<> FeedPatchUpdater::downloadInto(const PatchManifest& manifest, QString filesDir) {
+QCoro::Task<StepOutcome> FeedPatchUpdater::downloadInto(const PatchManifest& manifest,
+                                                        QString filesDir) {
     for (const PatchFile& file : manifest.files) {
         const QString target = QDir(filesDir).filePath(file.path);
         QDir().mkpath(QFileInfo(target).path());
         QFile sink(target);
         if (!sink.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            throw PatchUpdateError(
-                QStringLiteral("Could not write %1: %2").arg(target, sink.errorString()));
+            co_return Failure{
+                QStringLiteral("Could not write %1: %2").arg(target, sink.errorString())};
         }
         const QCoro::Task<FeedDownload> downloading = downloadFromFeed(
             network_, endpointUrl(config_.feedUrl, QStringLiteral("/files/") + file.path),
-            config_.timeoutSeconds, sink, file.size);
+            FeedLimits::programFile(config_.timeoutSeconds, file.size), sink);
         const FeedDownload download = co_await downloading;
         if (download.failed) {
-            throw PatchUpdateError(
-                QStringLiteral("The download of %1 failed: %2").arg(file.path, download.failure));
+            co_return Failure{
+                QStringLiteral("The download of %1 failed: %2").arg(file.path, download.failure)};
         }
         if (download.bytes != file.size || download.sha256 != file.sha256) {
-            throw PatchUpdateError(
+            co_return Failure{
                 QStringLiteral(
                     "The download of %1 does not match the manifest (%2 of %3 bytes, %4)")
                     .arg(file.path)
                     .arg(download.bytes)
                     .arg(file.size)
                     .arg(download.sha256 == file.sha256 ? QStringLiteral("hash matches")
-                                                        : QStringLiteral("hash differs")));
+                                                        : QStringLiteral("hash differs"))};
         }
         if (!sink.flush()) {
-            throw PatchUpdateError(
-                QStringLiteral("Could not write %1: %2").arg(target, sink.errorString()));
+            co_return Failure{
+                QStringLiteral("Could not write %1: %2").arg(target, sink.errorString())};
         }
         if (file.path == manifest.executable) {
             sink.setPermissions(sink.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
         }
     }
+    co_return Done{};
 }
 
-QCoro::Task<> FeedPatchUpdater::update() {
-    const FeedAnswer answer = co_await fetchOffer();
-    if (!answer.offer) {
-        throw PatchUpdateError(QStringLiteral("The patch feed cannot be reached: ") +
-                               answer.unreachable);
-    }
-    const PatchManifest& offer = answer.offer->manifest;
-    refuseDowngrade(offer);
-    const StagingGuard staging(patches_);
+StepOutcome FeedPatchUpdater::installOffer(const SignedManifest& offer) const {
     const QDir stagingDir(patches_.stagingDir());
-    const QCoro::Task<> downloading =
-        downloadInto(offer, stagingDir.filePath(patch_layout::filesFolder));
-    co_await downloading;
-    writeWhole(stagingDir.filePath(patch_layout::signatureName), answer.offer->signature);
-    writeWhole(stagingDir.filePath(patch_layout::manifestName), answer.offer->json);
-    patches_.installStaged(offer.patch);
-    qCInfo(lcUpdate).noquote()
-        << QStringLiteral("Patch %1 is installed; it runs from the next start").arg(offer.patch);
+    if (StepOutcome written =
+            writeWhole(stagingDir.filePath(patch_layout::signatureName), offer.signature);
+        !written) {
+        return written;
+    }
+    if (StepOutcome written =
+            writeWhole(stagingDir.filePath(patch_layout::manifestName), offer.json);
+        !written) {
+        return written;
+    }
+    return patches_.installStaged(offer.manifest.patch);
+}
+
+QCoro::Task<StepOutcome> FeedPatchUpdater::update() {
+    const Outcome<FeedAnswer> answer = co_await fetchOffer();
+    if (!answer) {
+        co_return Failure{answer.error()};
+    }
+    if (!answer->offer) {
+        co_return Failure{QStringLiteral("The patch feed cannot be reached: ") +
+                          answer->unreachable};
+    }
+    const SignedManifest& offer = *answer->offer;
+    if (StepOutcome accepted = refuseDowngrade(offer.manifest); !accepted) {
+        co_return accepted;
+    }
+    const StagingGuard staging(patches_);
+    const QCoro::Task<StepOutcome> downloading = downloadInto(
+        offer.manifest, QDir(patches_.stagingDir()).filePath(patch_layout::filesFolder));
+    StepOutcome downloaded = co_await downloading;
+    if (!downloaded) {
+        co_return downloaded;
+    }
+    if (StepOutcome installed = installOffer(offer); !installed) {
+        co_return installed;
+    }
+    qCInfo(lcUpdate).noquote() << QStringLiteral(
+                                      "Patch %1 is installed; it runs from the next start")
+                                      .arg(offer.manifest.patch);
+    co_return Done{};
 }
 
 void FeedPatchUpdater::markPatchHealthy() {
@@ -211,12 +245,15 @@ void FeedPatchUpdater::markPatchHealthy() {
     }
 }
 
-QCoro::Task<QString> FeedPatchUpdater::describeFeed() {
-    const FeedAnswer answer = co_await fetchOffer();
-    if (!answer.offer) {
-        throw PatchUpdateError(QStringLiteral("the feed cannot be reached: ") + answer.unreachable);
+QCoro::Task<Outcome<QString>> FeedPatchUpdater::describeFeed() {
+    const Outcome<FeedAnswer> answer = co_await fetchOffer();
+    if (!answer) {
+        co_return Failure{answer.error()};
+    }
+    if (!answer->offer) {
+        co_return Failure{QStringLiteral("the feed cannot be reached: ") + answer->unreachable};
     }
     co_return QStringLiteral("reachable, signature valid, newest patch %1 (running %2)")
-        .arg(answer.offer->manifest.patch)
+        .arg(answer->offer->manifest.patch)
         .arg(patchText(runningPatch_));
 }

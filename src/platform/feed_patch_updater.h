@@ -26,12 +26,12 @@ class FeedPatchUpdater final : public PatchUpdater {
     ~FeedPatchUpdater() override;
 
     bool isAvailable() const override;
-    QCoro::Task<std::optional<int>> readCurrentPatch() override;
-    QCoro::Task<std::optional<int>> readNextPatch() override;
-    QCoro::Task<Status> checkForUpdate() override;
-    QCoro::Task<> update() override;
+    QCoro::Task<Outcome<std::optional<int>>> readCurrentPatch() override;
+    QCoro::Task<Outcome<std::optional<int>>> readNextPatch() override;
+    QCoro::Task<Outcome<Status>> checkForUpdate() override;
+    QCoro::Task<StepOutcome> update() override;
     void markPatchHealthy() override;
-    QCoro::Task<QString> describeFeed() override;
+    QCoro::Task<Outcome<QString>> describeFeed() override;
 
   private:
     struct SignedManifest {
@@ -50,12 +50,15 @@ class FeedPatchUpdater final : public PatchUpdater {
     };
 
     QCoro::Task<SmallFile> fetchSmallFile(QString name, qint64 limit);
-    // The feed's signed manifest for this release; throws when the feed answers with a
-    // manifest that must be refused.
-    QCoro::Task<FeedAnswer> fetchOffer();
-    // The running patch number, refusing an offer older than it.
-    std::optional<int> refuseDowngrade(const PatchManifest& offer) const;
-    QCoro::Task<> downloadInto(const PatchManifest& manifest, QString filesDir);
+    // The feed's signed manifest for this release, or no offer when the feed cannot be
+    // reached; fails when the feed answers with a manifest that must be refused.
+    QCoro::Task<Outcome<FeedAnswer>> fetchOffer();
+    // Refuses an offer older than the running patch.
+    StepOutcome refuseDowngrade(const PatchManifest& offer) const;
+    QCoro::Task<StepOutcome> downloadInto(const PatchManifest& manifest, QString filesDir);
+    // Writes the offer's manifest and signature beside its downloaded files and moves the
+    // staging folder into place.
+    StepOutcome installOffer(const SignedManifest& offer) const;
 
     Config config_;
     InstalledPatches patches_;

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 #include <algorithm>
 
-#include "platform/patch_updater.h"
 #include "utils/log_categories.h"
 
 namespace {
@@ -51,13 +50,13 @@ QList<int> InstalledPatches::numbersNewestFirst() const {
     return numbers;
 }
 
-PatchManifest InstalledPatches::verified(int patch, PatchCheck check) const {
-    PatchManifest manifest = verifiedPatchFolder(folderOf(patch), publicKey_, check);
-    if (manifest.release != release_ || manifest.patch != patch) {
-        throw PatchUpdateError(QStringLiteral("Installed patch %1 holds patch %2 of %3, not of %4")
-                                   .arg(patch)
-                                   .arg(manifest.patch)
-                                   .arg(manifest.release, release_));
+Outcome<PatchManifest> InstalledPatches::verified(int patch, PatchCheck check) const {
+    Outcome<PatchManifest> manifest = verifiedPatchFolder(folderOf(patch), publicKey_, check);
+    if (manifest && (manifest->release != release_ || manifest->patch != patch)) {
+        return Failure{QStringLiteral("Installed patch %1 holds patch %2 of %3, not of %4")
+                           .arg(patch)
+                           .arg(manifest->patch)
+                           .arg(manifest->release, release_)};
     }
     return manifest;
 }
@@ -67,12 +66,11 @@ std::optional<int> InstalledPatches::newestUsable(PatchCheck check) const {
         if (isBad(patch) || unconfirmedStarts(patch) >= failedStartLimit) {
             continue;
         }
-        try {
-            verified(patch, check);
+        const Outcome<PatchManifest> manifest = verified(patch, check);
+        if (manifest) {
             return patch;
-        } catch (const PatchUpdateError& error) {
-            qCWarning(lcUpdate).noquote() << error.what();
         }
+        qCWarning(lcUpdate).noquote() << manifest.error();
     }
     return std::nullopt;
 }
@@ -121,14 +119,15 @@ void InstalledPatches::clearStaging() const {
     QDir(stagingDir()).removeRecursively();
 }
 
-void InstalledPatches::installStaged(int patch) const {
+StepOutcome InstalledPatches::installStaged(int patch) const {
     const QString target = folderOf(patch);
     // A folder of that number that failed its check is replaced, never merged with.
     if (QFileInfo::exists(target) && !QDir(target).removeRecursively()) {
-        throw PatchUpdateError(
-            QStringLiteral("The old folder of patch %1 could not be removed").arg(patch));
+        return Failure{
+            QStringLiteral("The old folder of patch %1 could not be removed").arg(patch)};
     }
     if (!QDir().rename(stagingDir(), target)) {
-        throw PatchUpdateError(QStringLiteral("Patch %1 could not be moved into place").arg(patch));
+        return Failure{QStringLiteral("Patch %1 could not be moved into place").arg(patch)};
     }
+    return Done{};
 }

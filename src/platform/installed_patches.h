@@ -23,9 +23,9 @@ class InstalledPatches {
     QString folderOf(int patch) const;
     QList<int> numbersNewestFirst() const;
 
-    // The patch's manifest when its folder is whole and signed for this release; throws
-    // PatchUpdateError saying why not.
-    PatchManifest verified(int patch, PatchCheck check) const;
+    // The patch's manifest when its folder is whole and signed for this release; otherwise the
+    // Failure says why not.
+    Outcome<PatchManifest> verified(int patch, PatchCheck check) const;
     // The newest patch that is not bad and passes the check.
     std::optional<int> newestUsable(PatchCheck check) const;
     // The patch whose folder holds executablePath, if any.
@@ -39,8 +39,8 @@ class InstalledPatches {
     void markHealthy(int patch) const;
 
     void clearStaging() const;
-    // Moves the staging folder into place as patch; throws PatchUpdateError when it cannot.
-    void installStaged(int patch) const;
+    // Moves the staging folder into place as patch.
+    StepOutcome installStaged(int patch) const;
 
   private:
     QString root_;

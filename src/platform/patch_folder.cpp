@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "platform/patch_updater.h"
 #include "platform/sha256.h"
 
 QByteArray readSmallFile(const QString& path) {
@@ -15,24 +14,26 @@ QByteArray readSmallFile(const QString& path) {
     return file.read(1 << 20);
 }
 
-PatchManifest verifiedPatchFolder(const QString& folder, const QByteArray& publicKey,
-                                  PatchCheck check) {
+Outcome<PatchManifest> verifiedPatchFolder(const QString& folder, const QByteArray& publicKey,
+                                           PatchCheck check) {
     const QDir dir(folder);
     const QByteArray json = readSmallFile(dir.filePath(patch_layout::manifestName));
     if (!manifestSignatureValid(json, readSmallFile(dir.filePath(patch_layout::signatureName)),
                                 publicKey)) {
-        throw PatchUpdateError(
-            QStringLiteral("%1 is not signed by the publisher's key").arg(folder));
+        return Failure{QStringLiteral("%1 is not signed by the publisher's key").arg(folder)};
     }
-    PatchManifest manifest = PatchManifest::fromJson(json);
+    Outcome<PatchManifest> manifest = PatchManifest::fromJson(json);
+    if (!manifest) {
+        return manifest;
+    }
     const QDir files(dir.filePath(patch_layout::filesFolder));
-    for (const PatchFile& file : manifest.files) {
+    for (const PatchFile& file : manifest->files) {
         const QString path = files.filePath(file.path);
         const bool whole = QFileInfo(path).size() == file.size &&
                            (check == PatchCheck::sizes || Sha256::ofFile(path) == file.sha256);
         if (!whole) {
-            throw PatchUpdateError(
-                QStringLiteral("%1 has a missing or changed file: %2").arg(folder, file.path));
+            return Failure{
+                QStringLiteral("%1 has a missing or changed file: %2").arg(folder, file.path)};
         }
     }
     return manifest;

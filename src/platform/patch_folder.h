@@ -10,9 +10,9 @@
 enum class PatchCheck { sizes, hashes };
 
 // The manifest of the patch (or feed) folder when it is signed with publicKey and every file
-// listed is there and whole; throws PatchUpdateError saying why not.
-PatchManifest verifiedPatchFolder(const QString& folder, const QByteArray& publicKey,
-                                  PatchCheck check);
+// listed is there and whole; otherwise the Failure says why not.
+Outcome<PatchManifest> verifiedPatchFolder(const QString& folder, const QByteArray& publicKey,
+                                           PatchCheck check);
 
 // The start of a small file (a manifest, a signature, a counter): at most 1 MiB; empty when it
 // cannot be read.

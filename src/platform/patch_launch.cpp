@@ -10,7 +10,6 @@
 #include "config/settings.h"
 #include "config/update_feed_settings.h"
 #include "platform/installed_patches.h"
-#include "platform/patch_updater.h"
 #include "utils/log_categories.h"
 
 #ifdef Q_OS_WIN
@@ -43,26 +42,29 @@ std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches) {
                                        .arg(InstalledPatches::failedStartLimit));
             continue;
         }
-        try {
-            const PatchManifest manifest = patches.verified(patch, PatchCheck::hashes);
-            patches.countStart(patch);
-            const QDir files(QDir(patches.folderOf(patch)).filePath(patch_layout::filesFolder));
-            return PatchStart{patch, files.filePath(manifest.executable)};
-        } catch (const PatchUpdateError& error) {
-            qCWarning(lcUpdate).noquote() << error.what() << "- it is passed over";
+        const Outcome<PatchManifest> manifest = patches.verified(patch, PatchCheck::hashes);
+        if (!manifest) {
+            qCWarning(lcUpdate).noquote() << manifest.error() << "- it is passed over";
+            continue;
         }
+        patches.countStart(patch);
+        const QDir files(QDir(patches.folderOf(patch)).filePath(patch_layout::filesFolder));
+        return PatchStart{patch, files.filePath(manifest->executable)};
     }
     return std::nullopt;
 }
 
-void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv) {
+void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv,
+                             StagingCleanup cleanup) {
     const QByteArray publicKey = updatePublicKeyBytes(settings);
     if (publicKey.isEmpty() || qEnvironmentVariableIsSet(patch_environment::runningPatch)) {
         return;
     }
     const InstalledPatches patches(settings.dataDir, kioskRelease(), publicKey);
     // A download cut short by the end of a process is never finished later.
-    patches.clearStaging();
+    if (cleanup == StagingCleanup::clear) {
+        patches.clearStaging();
+    }
     const std::optional<PatchStart> start = choosePatchToStart(patches);
     if (!start) {
         return;

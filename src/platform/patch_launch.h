@@ -23,7 +23,13 @@ struct PatchStart {
 // bad here and passed over.
 std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches);
 
+// Whether a start clears what a download cut short by the end of a process left in the staging
+// folder. Only a process holding the one-kiosk lock may: beside a running kiosk the folder may
+// hold that kiosk's download in progress.
+enum class StagingCleanup { clear, leave };
+
 // Replaces this process with the chosen patch, with the same arguments, unless this process is
 // a patch already or the installation takes no patches. Returns when this process goes on with
 // its own code. Needs the application object.
-void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv);
+void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv,
+                             StagingCleanup cleanup);

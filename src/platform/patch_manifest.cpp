@@ -8,35 +8,33 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "platform/patch_updater.h"
-
 namespace {
 
 constexpr int kHighestPatch = 999999999;
 
-[[noreturn]] void refuse(const QString& why) {
-    throw PatchUpdateError(QStringLiteral("The patch manifest is refused: ") + why);
+Failure refused(const QString& why) {
+    return Failure{QStringLiteral("The patch manifest is refused: ") + why};
 }
 
 QString hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex());
 }
 
-PatchFile fileFrom(const QJsonValue& value) {
+Outcome<PatchFile> fileFrom(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
     const QString path = object.value(QLatin1String("path")).toString();
     if (!isSafePatchPath(path)) {
-        refuse(QStringLiteral("the file path \"%1\" leaves the patch folder").arg(path));
+        return refused(QStringLiteral("the file path \"%1\" leaves the patch folder").arg(path));
     }
     const QJsonValue size = object.value(QLatin1String("size"));
     const double bytes = size.toDouble(-1);
     if (!size.isDouble() || bytes < 0 || bytes != double(qint64(bytes))) {
-        refuse(QStringLiteral("the file \"%1\" has no size").arg(path));
+        return refused(QStringLiteral("the file \"%1\" has no size").arg(path));
     }
     const QByteArray digest =
         QByteArray::fromHex(object.value(QLatin1String("sha256")).toString().toLatin1());
     if (digest.size() != crypto_hash_sha256_BYTES) {
-        refuse(QStringLiteral("the file \"%1\" has no SHA-256").arg(path));
+        return refused(QStringLiteral("the file \"%1\" has no SHA-256").arg(path));
     }
     return PatchFile{path, qint64(bytes), digest};
 }
@@ -57,36 +55,40 @@ QByteArray PatchManifest::toJson() const {
         .toJson(QJsonDocument::Indented);
 }
 
-PatchManifest PatchManifest::fromJson(const QByteArray& json) {
+Outcome<PatchManifest> PatchManifest::fromJson(const QByteArray& json) {
     QJsonParseError error;
     const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
     if (error.error != QJsonParseError::NoError) {
-        refuse(QStringLiteral("it is not a JSON object"));
+        return refused(QStringLiteral("it is not a JSON object"));
     }
     PatchManifest manifest;
     manifest.release = object.value(QLatin1String("release")).toString();
     if (manifest.release.isEmpty()) {
-        refuse(QStringLiteral("it names no release"));
+        return refused(QStringLiteral("it names no release"));
     }
     const double patch = object.value(QLatin1String("patch")).toDouble(0);
     if (patch < 1 || patch > kHighestPatch || patch != double(int(patch))) {
-        refuse(QStringLiteral("it has no patch number from 1 to %1").arg(kHighestPatch));
+        return refused(QStringLiteral("it has no patch number from 1 to %1").arg(kHighestPatch));
     }
     manifest.patch = int(patch);
     QSet<QString> seen;
     for (const QJsonValue& value : object.value(QLatin1String("files")).toArray()) {
-        PatchFile file = fileFrom(value);
+        Outcome<PatchFile> read = fileFrom(value);
+        if (!read) {
+            return Failure{read.error()};
+        }
+        PatchFile& file = read.value();
         // Compared without case: on Windows two such names are one file.
         const QString key = file.path.toLower();
         if (seen.contains(key)) {
-            refuse(QStringLiteral("the file \"%1\" is listed twice").arg(file.path));
+            return refused(QStringLiteral("the file \"%1\" is listed twice").arg(file.path));
         }
         seen.insert(key);
         manifest.files.append(std::move(file));
     }
     manifest.executable = object.value(QLatin1String("executable")).toString();
     if (!seen.contains(manifest.executable.toLower())) {
-        refuse(QStringLiteral("its executable is not one of its files"));
+        return refused(QStringLiteral("its executable is not one of its files"));
     }
     return manifest;
 }

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "utils/outcome.h"
+
 // A feed, and an installed patch, are the same folder: the manifest, its detached signature
 // and the patch's files under "files/".
 namespace patch_layout {
@@ -27,9 +29,9 @@ struct PatchManifest {
     QList<PatchFile> files;
 
     QByteArray toJson() const;
-    // Throws PatchUpdateError saying what is wrong: unreadable, missing fields, a path that
-    // leaves the patch folder, an executable that is not one of the files.
-    static PatchManifest fromJson(const QByteArray& json);
+    // Fails saying what is wrong: unreadable, missing fields, a path that leaves the patch
+    // folder, an executable that is not one of the files.
+    static Outcome<PatchManifest> fromJson(const QByteArray& json);
 };
 
 // A relative path that stays inside its folder on every platform: no root, no drive, no "..",

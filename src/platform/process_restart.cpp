@@ -24,7 +24,7 @@ ProcessRestart::ProcessRestart(QString program, std::function<void()> leave)
     }
 }
 
-QCoro::Task<RestartAnswer> ProcessRestart::restartApplication() {
+QCoro::Task<Outcome<RestartAnswer>> ProcessRestart::restartApplication() {
     QProcess process;
     process.setProgram(program_.isEmpty() ? installedProgram() : program_);
     process.setArguments(QCoreApplication::arguments().mid(1));

@@ -12,7 +12,7 @@ class ProcessRestart final : public RestartFacility {
     // leave: how this process goes; by default it quits the event loop.
     explicit ProcessRestart(QString program = {}, std::function<void()> leave = {});
 
-    QCoro::Task<RestartAnswer> restartApplication() override;
+    QCoro::Task<Outcome<RestartAnswer>> restartApplication() override;
 
   private:
     QString program_;

@@ -1,7 +1,6 @@
 #include "services/app_update_service.h"
 
 #include <QPointer>
-#include <exception>
 
 #include "platform/patch_updater.h"
 #include "platform/restart_facility.h"
@@ -13,15 +12,7 @@ QString patchLabel(std::optional<int> patch) {
     return patch ? QStringLiteral("Patch %1").arg(*patch) : QString();
 }
 
-QString failureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("an unknown failure");
-    }
-}
+const Failure kServiceGone{QStringLiteral("the update service went away during the check")};
 
 }  // namespace
 
@@ -52,15 +43,33 @@ void AppUpdateService::_setPhase(AppUpdatePhase phase) {
     emit phaseChanged(phase);
 }
 
-QCoro::Task<> AppUpdateService::_readPatchState() {
-    _currentPatch = co_await _updater.readCurrentPatch();
-    _nextPatch = co_await _updater.readNextPatch();
+// Reads into the members as far as the updater answers; returns at once, without touching a
+// member, when the service went away during a wait.
+QCoro::Task<StepOutcome> AppUpdateService::_readPatchState() {
+    QPointer<AppUpdateService> self(this);
+    const Outcome<std::optional<int>> current = co_await _updater.readCurrentPatch();
+    if (!self) {
+        co_return kServiceGone;
+    }
+    if (!current) {
+        co_return Failure{current.error()};
+    }
+    _currentPatch = *current;
+    const Outcome<std::optional<int>> next = co_await _updater.readNextPatch();
+    if (!self) {
+        co_return kServiceGone;
+    }
+    if (!next) {
+        co_return Failure{next.error()};
+    }
+    _nextPatch = *next;
     qCInfo(lcUpdate).noquote() << QStringLiteral("Shorebird current patch: ") +
                                       (_currentPatch ? QString::number(*_currentPatch)
                                                      : QStringLiteral("base")) +
                                       QStringLiteral(", next patch: ") +
                                       (_nextPatch ? QString::number(*_nextPatch)
                                                   : QStringLiteral("none"));
+    co_return Done{};
 }
 
 AppUpdateResult AppUpdateService::_finish(AppUpdatePhase phase, AppUpdateResult result) {
@@ -80,44 +89,43 @@ QCoro::Task<AppUpdateResult> AppUpdateService::checkAndInstallLatest() {
         _lastMessage = QStringLiteral("Shorebird not embedded in this install");
         co_return _finish(AppUpdatePhase::unavailable, AppUpdateResult::unavailable);
     }
-    // The failure is taken out of the catch block: a handler cannot wait.
     QPointer<AppUpdateService> self(this);
-    std::exception_ptr failure;
-    try {
-        const AppUpdateResult result = co_await _checkAndInstall();
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const Outcome<AppUpdateResult> outcome = co_await _checkAndInstall();
     if (!self) {
         co_return AppUpdateResult::failed;
     }
-    // There is no stack trace to a C++ exception; its text says where it came from.
-    qCWarning(lcUpdate).noquote() << QStringLiteral("Shorebird update failed: ") +
-                                         failureText(failure);
+    if (outcome) {
+        co_return *outcome;
+    }
+    // A failure carries no stack trace; its text says where it came from.
+    qCWarning(lcUpdate).noquote() << QStringLiteral("Shorebird update failed: ") + outcome.error();
     co_return _finish(AppUpdatePhase::error, AppUpdateResult::failed);
 }
 
-// Throws whatever the updater throws. Returns at once, without touching a member, when the
-// service went away during a wait.
-QCoro::Task<AppUpdateResult> AppUpdateService::_checkAndInstall() {
+// Fails with the first request the updater could not answer, leaving the busy flag and the
+// phase to the caller. Returns at once, without touching a member, when the service went away
+// during a wait.
+QCoro::Task<Outcome<AppUpdateResult>> AppUpdateService::_checkAndInstall() {
     QPointer<AppUpdateService> self(this);
-    co_await _readPatchState();
-    if (!self) {
-        co_return AppUpdateResult::failed;
+    StepOutcome read = co_await _readPatchState();
+    if (!read) {
+        co_return Failure{read.error()};
     }
-    const PatchUpdater::Status status = co_await _updater.checkForUpdate();
+    const Outcome<PatchUpdater::Status> status = co_await _updater.checkForUpdate();
     if (!self) {
-        co_return AppUpdateResult::failed;
+        co_return kServiceGone;
     }
-    qCInfo(lcUpdate).noquote() << QStringLiteral("Shorebird update status: ") + statusName(status);
-    switch (status) {
+    if (!status) {
+        co_return Failure{status.error()};
+    }
+    qCInfo(lcUpdate).noquote() << QStringLiteral("Shorebird update status: ") + statusName(*status);
+    switch (*status) {
         case PatchUpdater::Status::upToDate:
             co_return _finish(AppUpdatePhase::upToDate, AppUpdateResult::alreadyRunningLatest);
         case PatchUpdater::Status::restartRequired:
-            co_await _readPatchState();
-            if (!self) {
-                co_return AppUpdateResult::failed;
+            read = co_await _readPatchState();
+            if (!read) {
+                co_return Failure{read.error()};
             }
             co_return _finish(AppUpdatePhase::restartRequired,
                               AppUpdateResult::restartAlreadyRequired);
@@ -128,17 +136,23 @@ QCoro::Task<AppUpdateResult> AppUpdateService::_checkAndInstall() {
             break;
     }
     _setPhase(AppUpdatePhase::downloading);
-    co_await _updater.update();
+    const StepOutcome updated = co_await _updater.update();
     if (!self) {
-        co_return AppUpdateResult::failed;
+        co_return kServiceGone;
     }
-    co_await _readPatchState();
-    if (!self) {
-        co_return AppUpdateResult::failed;
+    if (!updated) {
+        co_return Failure{updated.error()};
     }
-    co_await _updater.checkForUpdate();
+    read = co_await _readPatchState();
+    if (!read) {
+        co_return Failure{read.error()};
+    }
+    const Outcome<PatchUpdater::Status> recheck = co_await _updater.checkForUpdate();
     if (!self) {
-        co_return AppUpdateResult::failed;
+        co_return kServiceGone;
+    }
+    if (!recheck) {
+        co_return Failure{recheck.error()};
     }
     co_return _finish(AppUpdatePhase::restartRequired, AppUpdateResult::downloadedRestartRequired);
 }
@@ -149,17 +163,13 @@ QCoro::Task<AppRestartResult> AppUpdateService::restartToApplyUpdate() {
     }
     _setPhase(AppUpdatePhase::restarting);
     QPointer<AppUpdateService> self(this);
-    QString why;
-    try {
-        const RestartAnswer answer = co_await _restart.restartApplication();
-        if (answer.success) {
-            co_return AppRestartResult{true, std::nullopt};
-        }
-        why =
-            answer.message.value_or(answer.code.value_or(QStringLiteral("Unknown restart error")));
-    } catch (...) {
-        why = failureText(std::current_exception());
+    const Outcome<RestartAnswer> answer = co_await _restart.restartApplication();
+    if (answer && answer->success) {
+        co_return AppRestartResult{true, std::nullopt};
     }
+    const QString why = answer ? answer->message.value_or(
+                                     answer->code.value_or(QStringLiteral("Unknown restart error")))
+                               : answer.error();
     qCWarning(lcUpdate).noquote() << QStringLiteral("App restart failed: ") + why;
     if (self) {
         _setPhase(AppUpdatePhase::restartRequired);

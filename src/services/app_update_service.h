@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "utils/outcome.h"
+
 class PatchUpdater;
 class RestartFacility;
 
@@ -61,8 +63,8 @@ class AppUpdateService final : public QObject {
 
   private:
     void _setPhase(AppUpdatePhase phase);
-    QCoro::Task<> _readPatchState();
-    QCoro::Task<AppUpdateResult> _checkAndInstall();
+    QCoro::Task<StepOutcome> _readPatchState();
+    QCoro::Task<Outcome<AppUpdateResult>> _checkAndInstall();
     AppUpdateResult _finish(AppUpdatePhase phase, AppUpdateResult result);
 
     PatchUpdater& _updater;

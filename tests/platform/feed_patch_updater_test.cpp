@@ -26,13 +26,20 @@ const QByteArray kInstalledProgram = "the program as installed";
 
 // The failure text of a request, or an empty text when it succeeded.
 template <typename T>
-QCoro::Task<QString> failureOf(QCoro::Task<T> request) {
-    try {
-        co_await request;
-    } catch (const std::exception& error) {
-        co_return QString::fromUtf8(error.what());
+QString failureOf(QCoro::Task<Outcome<T>> request) {
+    const Outcome<T> outcome = QCoro::waitFor(std::move(request));
+    return outcome ? QString() : outcome.error();
+}
+
+// The value of a request that must succeed; a failure fails the test.
+template <typename T>
+T valueOf(QCoro::Task<Outcome<T>> request) {
+    const Outcome<T> outcome = QCoro::waitFor(std::move(request));
+    if (!outcome) {
+        QTest::qFail(qPrintable("the request failed: " + outcome.error()), __FILE__, __LINE__);
+        return T{};
     }
-    co_return QString();
+    return *outcome;
 }
 
 void writeFile(const QString& path, const QByteArray& contents) {
@@ -117,18 +124,18 @@ class FeedPatchUpdaterTest : public QObject {
         FeedPatchUpdater updater(scene.config);
 
         QVERIFY(updater.isAvailable());
-        QCOMPARE(QCoro::waitFor(updater.readCurrentPatch()), std::nullopt);
-        QCOMPARE(QCoro::waitFor(updater.checkForUpdate()), Status::outdated);
-        QCOMPARE(QCoro::waitFor(failureOf(updater.update())), QString());
+        QCOMPARE(valueOf(updater.readCurrentPatch()), std::nullopt);
+        QCOMPARE(valueOf(updater.checkForUpdate()), Status::outdated);
+        QCOMPARE(failureOf(updater.update()), QString());
 
         const QDir installed(scene.patches().folderOf(1));
         QCOMPARE(readFile(installed.filePath("files/kiosk")), kProgram);
         QCOMPARE(readFile(installed.filePath("files/assets/logo.png")), kLogo);
         QVERIFY(QFileInfo(installed.filePath("files/kiosk")).isExecutable());
-        QCOMPARE(scene.patches().verified(1, PatchCheck::hashes).patch, 1);
+        QCOMPARE(scene.patches().verified(1, PatchCheck::hashes)->patch, 1);
         QVERIFY(!QFileInfo::exists(scene.patches().stagingDir()));
-        QCOMPARE(QCoro::waitFor(updater.readNextPatch()), 1);
-        QCOMPARE(QCoro::waitFor(updater.checkForUpdate()), Status::restartRequired);
+        QCOMPARE(valueOf(updater.readNextPatch()), 1);
+        QCOMPARE(valueOf(updater.checkForUpdate()), Status::restartRequired);
         QCOMPARE(readFile(scene.installedProgram()), kInstalledProgram);
     }
 
@@ -161,8 +168,8 @@ class FeedPatchUpdaterTest : public QObject {
         TestPatchFeed::serve(scene.server,
                              scene.feed.publish(offered, {{"kiosk", kProgram}}, kioskRelease()));
         FeedPatchUpdater updater(scene.config);
-        QCOMPARE(QCoro::waitFor(updater.readCurrentPatch()), patchOrNone(running));
-        QCOMPARE(QCoro::waitFor(updater.checkForUpdate()), status);
+        QCOMPARE(valueOf(updater.readCurrentPatch()), patchOrNone(running));
+        QCOMPARE(valueOf(updater.checkForUpdate()), status);
     }
 
     void offerThatFailedToStartHereIsNotTakenAgain() {
@@ -172,8 +179,8 @@ class FeedPatchUpdaterTest : public QObject {
         scene.patches().markBad(2, "it did not reach its first frame");
         TestPatchFeed::serve(scene.server, published);
         FeedPatchUpdater updater(scene.config);
-        QCOMPARE(QCoro::waitFor(updater.readNextPatch()), std::nullopt);
-        QCOMPARE(QCoro::waitFor(updater.checkForUpdate()), Status::upToDate);
+        QCOMPARE(valueOf(updater.readNextPatch()), std::nullopt);
+        QCOMPARE(valueOf(updater.checkForUpdate()), Status::upToDate);
     }
 
     void badFeedsFailWithNothingInstalled_data() {
@@ -263,13 +270,13 @@ class FeedPatchUpdaterTest : public QObject {
         }
         FeedPatchUpdater updater(scene.config);
 
-        const QString check = QCoro::waitFor(failureOf(updater.checkForUpdate()));
+        const QString check = failureOf(updater.checkForUpdate());
         if (checkFailure.isEmpty()) {
             QCOMPARE(check, QString());
         } else {
             QVERIFY2(check.contains(checkFailure), qPrintable(check));
         }
-        const QString update = QCoro::waitFor(failureOf(updater.update()));
+        const QString update = failureOf(updater.update());
         QVERIFY2(update.contains(updateFailure), qPrintable(update));
 
         const InstalledPatches patches = scene.patches();
@@ -279,7 +286,7 @@ class FeedPatchUpdaterTest : public QObject {
         QVERIFY(!QFileInfo::exists(QDir(patches.root()).filePath("escape")));
         QCOMPARE(readFile(scene.installedProgram()), kInstalledProgram);
         if (runningPatch > 0) {
-            QCOMPARE(patches.verified(runningPatch, PatchCheck::hashes).patch, runningPatch);
+            QCOMPARE(patches.verified(runningPatch, PatchCheck::hashes)->patch, runningPatch);
         }
     }
 
@@ -288,7 +295,7 @@ class FeedPatchUpdaterTest : public QObject {
         scene.config.feedUrl =
             QUrl(QString("http://127.0.0.1:%1/feed/").arg(portWithNothingListening()));
         FeedPatchUpdater updater(scene.config);
-        QCOMPARE(QCoro::waitFor(updater.checkForUpdate()), Status::unavailable);
+        QCOMPARE(valueOf(updater.checkForUpdate()), Status::unavailable);
     }
 
     void noFeedConfiguredIsNotAvailable() {

@@ -87,9 +87,10 @@ class PatchLaunchTest : public QObject {
     void restartThatCannotStartSaysWhy() {
         bool left = false;
         ProcessRestart restart(QStringLiteral("/nonexistent/kiosk"), [&left] { left = true; });
-        const RestartAnswer answer = QCoro::waitFor(restart.restartApplication());
-        QVERIFY(!answer.success);
-        QVERIFY(answer.message->contains("/nonexistent/kiosk"));
+        const Outcome<RestartAnswer> answer = QCoro::waitFor(restart.restartApplication());
+        QVERIFY(answer);
+        QVERIFY(!answer->success);
+        QVERIFY(answer->message->contains("/nonexistent/kiosk"));
         QVERIFY(!left);
     }
 
@@ -105,9 +106,9 @@ class PatchLaunchTest : public QObject {
         qputenv(patch_environment::runningPatch, "3");
         bool left = false;
         ProcessRestart restart(script, [&left] { left = true; });
-        const RestartAnswer answer = QCoro::waitFor(restart.restartApplication());
+        const Outcome<RestartAnswer> answer = QCoro::waitFor(restart.restartApplication());
         qunsetenv(patch_environment::runningPatch);
-        QVERIFY(answer.success);
+        QVERIFY(answer && answer->success);
         QVERIFY(left);
         QTRY_VERIFY(QFileInfo(marker).size() > 0);
         QFile started(marker);

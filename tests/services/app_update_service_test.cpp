@@ -208,7 +208,7 @@ class AppUpdateServiceTest : public QObject {
 
     void restartAnswers_data() {
         QTest::addColumn<RestartAnswer>("answer");
-        QTest::addColumn<QString>("failure");  // thrown by the facility when not empty
+        QTest::addColumn<QString>("failure");  // the facility fails with it when not empty
         QTest::addColumn<bool>("success");
         QTest::addColumn<QString>("message");  // "-": none
         QTest::addColumn<QStringList>("phases");

@@ -2,47 +2,57 @@
 
 #include <QCoroTimer>
 
-void FakePatchUpdater::answer(Request request, const QString& name) {
+std::optional<Failure> FakePatchUpdater::answer(Request request, const QString& name) {
     requests.append(name);
     if (failing == request) {
-        throw PatchUpdateError(QStringLiteral("the fake updater failed at ") + name);
+        return Failure{QStringLiteral("the fake updater failed at ") + name};
     }
+    return std::nullopt;
 }
 
-QCoro::Task<std::optional<int>> FakePatchUpdater::readCurrentPatch() {
-    answer(Request::readCurrent, QStringLiteral("current"));
+QCoro::Task<Outcome<std::optional<int>>> FakePatchUpdater::readCurrentPatch() {
+    if (const std::optional<Failure> failed =
+            answer(Request::readCurrent, QStringLiteral("current"))) {
+        co_return *failed;
+    }
     co_return current;
 }
 
-QCoro::Task<std::optional<int>> FakePatchUpdater::readNextPatch() {
-    answer(Request::readNext, QStringLiteral("next"));
+QCoro::Task<Outcome<std::optional<int>>> FakePatchUpdater::readNextPatch() {
+    if (const std::optional<Failure> failed = answer(Request::readNext, QStringLiteral("next"))) {
+        co_return *failed;
+    }
     co_return next;
 }
 
-QCoro::Task<PatchUpdater::Status> FakePatchUpdater::checkForUpdate() {
+QCoro::Task<Outcome<PatchUpdater::Status>> FakePatchUpdater::checkForUpdate() {
     if (checkDelayMs > 0) {
         const std::chrono::milliseconds delay(checkDelayMs);
         co_await QCoro::sleepFor(delay);
     }
-    answer(Request::check, QStringLiteral("check"));
+    if (const std::optional<Failure> failed = answer(Request::check, QStringLiteral("check"))) {
+        co_return *failed;
+    }
     co_return status;
 }
 
-QCoro::Task<> FakePatchUpdater::update() {
-    answer(Request::update, QStringLiteral("update"));
+QCoro::Task<StepOutcome> FakePatchUpdater::update() {
+    if (const std::optional<Failure> failed = answer(Request::update, QStringLiteral("update"))) {
+        co_return *failed;
+    }
     next = installsPatch;
     status = Status::restartRequired;
-    co_return;
+    co_return Done{};
 }
 
-QCoro::Task<QString> FakePatchUpdater::describeFeed() {
+QCoro::Task<Outcome<QString>> FakePatchUpdater::describeFeed() {
     co_return QStringLiteral("the fake feed");
 }
 
-QCoro::Task<RestartAnswer> FakeRestart::restartApplication() {
+QCoro::Task<Outcome<RestartAnswer>> FakeRestart::restartApplication() {
     ++restarts;
     if (!failure.isEmpty()) {
-        throw std::runtime_error(failure.toStdString());
+        co_return Failure{failure};
     }
     co_return answer;
 }

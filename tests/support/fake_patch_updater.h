@@ -5,19 +5,19 @@
 #include "platform/patch_updater.h"
 #include "platform/restart_facility.h"
 
-// An updater answering as the test sets it. The request named by failing throws; update()
+// An updater answering as the test sets it. The request named by failing fails; update()
 // installs installsPatch as the next patch.
 class FakePatchUpdater final : public PatchUpdater {
   public:
     enum class Request { none, readCurrent, readNext, check, update };
 
     bool isAvailable() const override { return available; }
-    QCoro::Task<std::optional<int>> readCurrentPatch() override;
-    QCoro::Task<std::optional<int>> readNextPatch() override;
-    QCoro::Task<Status> checkForUpdate() override;
-    QCoro::Task<> update() override;
+    QCoro::Task<Outcome<std::optional<int>>> readCurrentPatch() override;
+    QCoro::Task<Outcome<std::optional<int>>> readNextPatch() override;
+    QCoro::Task<Outcome<Status>> checkForUpdate() override;
+    QCoro::Task<StepOutcome> update() override;
     void markPatchHealthy() override { ++healthyMarks; }
-    QCoro::Task<QString> describeFeed() override;
+    QCoro::Task<Outcome<QString>> describeFeed() override;
 
     bool available = true;
     std::optional<int> current;
@@ -32,13 +32,14 @@ class FakePatchUpdater final : public PatchUpdater {
     int healthyMarks = 0;
 
   private:
-    void answer(Request request, const QString& name);
+    // Records the request; the Failure when it is the one set to fail.
+    std::optional<Failure> answer(Request request, const QString& name);
 };
 
-// A restart facility whose answer the test sets; throws when failure is set.
+// A restart facility whose answer the test sets; the request fails when failure is set.
 class FakeRestart final : public RestartFacility {
   public:
-    QCoro::Task<RestartAnswer> restartApplication() override;
+    QCoro::Task<Outcome<RestartAnswer>> restartApplication() override;
 
     RestartAnswer answer{true, std::nullopt, std::nullopt};
     QString failure;

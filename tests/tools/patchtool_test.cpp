@@ -62,9 +62,10 @@ class PatchtoolTest : public QObject {
         QVERIFY2(verified.exitCode == 0, qPrintable(verified.output));
         QVERIFY(verified.output.contains("patch 7 of v1.0.7, 2 files"));
         // The kiosk reads the feed the same way, with the public key the tool wrote.
-        const PatchManifest manifest =
+        const Outcome<PatchManifest> manifest =
             verifiedPatchFolder(feed, readPublicKey(pub), PatchCheck::hashes);
-        QCOMPARE(manifest.executable, QString("kiosk"));
+        QVERIFY(manifest);
+        QCOMPARE(manifest->executable, QString("kiosk"));
 
         writeFile(QDir(feed).filePath("files/assets/logo.png"), "a pict**e");
         const Run tampered = patchtool({"verify", "--public", pub, "--feed", feed});

@@ -54,9 +54,13 @@ void run(const QString& command, const QCommandLineParser& options) {
         return;
     }
     if (command == QLatin1String("verify")) {
-        const PatchManifest manifest = verifiedPatchFolder(
+        const Outcome<PatchManifest> verified = verifiedPatchFolder(
             required(options, QStringLiteral("feed")),
             readPublicKey(required(options, QStringLiteral("public"))), PatchCheck::hashes);
+        if (!verified) {
+            throw std::runtime_error(verified.error().toStdString());
+        }
+        const PatchManifest& manifest = *verified;
         std::printf("Signature valid: patch %d of %s, %lld files, each matching its hash.\n",
                     manifest.patch, qPrintable(manifest.release),
                     static_cast<long long>(manifest.files.size()));

@@ -121,7 +121,9 @@ PatchManifest publishPatch(const PublishRequest& request) {
               [](const PatchFile& a, const PatchFile& b) { return a.path < b.path; });
     const QByteArray json = manifest.toJson();
     // Checked the way a kiosk reads it, so a feed it would refuse is never published.
-    PatchManifest::fromJson(json);
+    if (const Outcome<PatchManifest> read = PatchManifest::fromJson(json); !read) {
+        fail(read.error());
+    }
     for (const PatchFile& file : manifest.files) {
         copyInto(source.filePath(file.path),
                  feed.filePath(QStringLiteral("%1/%2").arg(patch_layout::filesFolder, file.path)));
