@@ -2,6 +2,7 @@
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -143,6 +144,46 @@ class KioskProcessTest : public QObject {
         QCOMPARE(checks, (QStringList{"store", "backend", "selfie upload", "cameras", "site",
                                       "device", "update feed"}));
         QVERIFY2(lines.contains(QStringLiteral("ok: store: opened")), qPrintable(lines.join('\n')));
+    }
+
+    void diagnoseClearsALeftDownloadOnlyWhenNoKioskRuns_data() {
+        QTest::addColumn<bool>("kioskRunning");
+        QTest::newRow("beside a running kiosk") << true;
+        QTest::newRow("alone") << false;
+    }
+
+    // Beside a running kiosk the staging folder may hold that kiosk's download in progress.
+    void diagnoseClearsALeftDownloadOnlyWhenNoKioskRuns() {
+        QFETCH(bool, kioskRunning);
+        QTemporaryDir folder;
+        KioskRun kiosk(folder);
+        TestPatchFeed feed;
+        QVERIFY(kiosk.writeSettings(settingsFor(refusingBackend(), kiosk.dataDir()) +
+                                    "updateFeedUrl=" + refusingBackend().toUtf8() +
+                                    "\nupdatePublicKey=" + feed.keys.publicKey.toBase64() + "\n"));
+        if (kioskRunning) {
+            kiosk.start({});
+            QVERIFY2(kiosk.waitUntilRunning(), qPrintable(kiosk.errors()));
+        }
+        const InstalledPatches patches(kiosk.dataDir(), kioskRelease(), feed.keys.publicKey);
+        const QString download = QDir(patches.stagingDir()).filePath("files/kiosk");
+        QVERIFY(QDir().mkpath(QFileInfo(download).path()));
+        QFile partial(download);
+        QVERIFY(partial.open(QIODevice::WriteOnly) && partial.write("the first bytes") > 0);
+        partial.close();
+
+        KioskRun diagnosis(folder);
+        diagnosis.start({QStringLiteral("--diagnose")}, false);
+        QVERIFY(diagnosis.waitForExit(startLimitMs));
+        QCOMPARE(QFile::exists(download), kioskRunning);
+        if (kioskRunning) {
+            QCOMPARE(kiosk.process.state(), QProcess::Running);
+            kiosk.signal(SIGTERM);
+            QVERIFY(kiosk.waitForExit(startLimitMs));
+        } else {
+            // The lock taken for the cleanup is given back: a kiosk may start now.
+            QVERIFY(!QFile::exists(SingleInstanceLock::lockFilePath(kiosk.dataDir())));
+        }
     }
 
     void refusesUnknownRoute() {

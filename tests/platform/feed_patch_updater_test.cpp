@@ -290,6 +290,37 @@ class FeedPatchUpdaterTest : public QObject {
         }
     }
 
+    // A drip never trips the time-out without a byte; the deadline of the whole download
+    // stops it: the request time-out for the manifest, a second more per 64 KiB for a file.
+    void aDrippingFeedIsCutOffByItsDeadline_data() {
+        QTest::addColumn<QString>("dripped");
+        QTest::addColumn<QString>("updateFailure");
+        QTest::newRow("manifest") << "/feed/manifest.json"
+                                  << "manifest.json: The server did not answer in time (limit 1 s)";
+        QTest::newRow("program file")
+            << "/feed/files/kiosk"
+            << "The download of kiosk failed: The server did not answer in time (limit 2 s)";
+    }
+
+    void aDrippingFeedIsCutOffByItsDeadline() {
+        QFETCH(QString, dripped);
+        QFETCH(QString, updateFailure);
+
+        Scene scene;
+        scene.config.timeoutSeconds = 1;
+        const QString published = scene.feed.publish(1, {{"kiosk", kProgram}}, kioskRelease());
+        TestPatchFeed::serve(scene.server, published);
+        QFile served(QDir(published).filePath(dripped.mid(QString("/feed/").size())));
+        QVERIFY(served.open(QIODevice::ReadOnly));
+        scene.server.replyDripBody(dripped, 200, served.readAll(), 100);
+        FeedPatchUpdater updater(scene.config);
+
+        const QString update = failureOf(updater.update());
+        QVERIFY2(update.contains(updateFailure), qPrintable(update));
+        QCOMPARE(scene.patches().numbersNewestFirst(), QList<int>{});
+        QVERIFY(!QFileInfo::exists(scene.patches().stagingDir()));
+    }
+
     void unreachableFeedIsUnavailable() {
         Scene scene;
         scene.config.feedUrl =

@@ -126,6 +126,12 @@ void TestHttpServer::replyDrip(const QString& path, int status, const QByteArray
     replies_.insert(path, scripted);
 }
 
+void TestHttpServer::replyDripBody(const QString& path, int status, const QByteArray& body,
+                                   int intervalMs) {
+    replyDrip(path, status, body, intervalMs);
+    replies_[path].headersAtOnce = true;
+}
+
 void TestHttpServer::replyEndless(const QString& path, qint64 limitBytes) {
     ScriptedReply scripted;
     scripted.kind = ScriptedReply::Kind::Endless;
@@ -222,10 +228,15 @@ void TestHttpServer::answer(QTcpSocket* socket, const ScriptedReply& scripted,
             socket->disconnectFromHost();
             return;
         }
-        case Kind::Drip:
-            drip(socket, rawResponse(scripted.status, scripted.body, scripted.contentType),
-                 scripted.delayMs);
+        case Kind::Drip: {
+            const QByteArray response =
+                rawResponse(scripted.status, scripted.body, scripted.contentType);
+            const qsizetype atOnce =
+                scripted.headersAtOnce ? response.size() - scripted.body.size() : 0;
+            socket->write(response.left(atOnce));
+            drip(socket, response.mid(atOnce), scripted.delayMs);
             return;
+        }
         case Kind::Endless:
             pourEndlessly(socket, scripted.limitBytes);
             return;

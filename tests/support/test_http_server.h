@@ -49,6 +49,9 @@ class TestHttpServer final : public QAbstractHttpServer {
     void replyClose(const QString& path);
     // Answers with status and body, one byte every intervalMs.
     void replyDrip(const QString& path, int status, const QByteArray& body, int intervalMs = 1000);
+    // The same with the status line and headers sent at once: only the body drips.
+    void replyDripBody(const QString& path, int status, const QByteArray& body,
+                       int intervalMs = 1000);
     // Answers 200 with a JSON body without end (no length), written as fast as the client reads,
     // until the client closes the connection or limitBytes have gone out.
     void replyEndless(const QString& path, qint64 limitBytes = 256 * 1024 * 1024);
@@ -81,8 +84,9 @@ class TestHttpServer final : public QAbstractHttpServer {
         QByteArray contentType;
         int delayMs = 0;  // Drip: between bytes
         Kind kind = Kind::Answer;
-        qint64 limitBytes = 0;  // Endless
-        int sentBytes = -1;     // Cut: how much of the body goes out
+        qint64 limitBytes = 0;       // Endless
+        int sentBytes = -1;          // Cut: how much of the body goes out
+        bool headersAtOnce = false;  // Drip
     };
 
     void answer(QTcpSocket* socket, const ScriptedReply& scripted, const QByteArray& extraHeaders);
