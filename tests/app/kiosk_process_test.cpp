@@ -163,7 +163,12 @@ class KioskProcessTest : public QObject {
                                     "\nupdatePublicKey=" + feed.keys.publicKey.toBase64() + "\n"));
         if (kioskRunning) {
             kiosk.start({});
-            QVERIFY2(kiosk.waitUntilRunning(), qPrintable(kiosk.errors()));
+            // Past its own clean-up at start-up, which it makes holding the lock.
+            QVERIFY2(
+                QTest::qWaitFor(
+                    [&kiosk] { return kiosk.errors().contains(QLatin1String("The kiosk runs")); },
+                    startLimitMs),
+                qPrintable(kiosk.errors()));
         }
         const InstalledPatches patches(kiosk.dataDir(), kioskRelease(), feed.keys.publicKey);
         const QString download = QDir(patches.stagingDir()).filePath("files/kiosk");
