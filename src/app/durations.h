@@ -12,4 +12,9 @@ struct Durations {
     std::chrono::milliseconds pauseBeforeRestart{2000};
     std::chrono::milliseconds noticeDisplay{4000};
     std::chrono::milliseconds refusedSignUpNoticeDisplay{5000};
+    // The home screen's notices about a patch.
+    std::chrono::milliseconds updateReadyNotice{3000};
+    std::chrono::milliseconds restartFailedNotice{12000};
+    std::chrono::milliseconds updateUnavailableNotice{8000};
+    std::chrono::milliseconds updateFailedNotice{6000};
 };

@@ -51,6 +51,7 @@ void Notices::attach(QWidget* window) {
 void Notices::show(const QString& text, const QColor& background, QFont::Weight weight,
                    int pointSize, std::optional<std::chrono::milliseconds> displayTime) {
     showing_ = true;
+    shownFor_ = displayTime.value_or(displayTime_);
     text_ = text;
     background_ = background;
     if (bar_) {
@@ -61,7 +62,7 @@ void Notices::show(const QString& text, const QColor& background, QFont::Weight 
         bar_->show();
         bar_->raise();
     }
-    hideTimer_.start(displayTime.value_or(displayTime_));
+    hideTimer_.start(shownFor_);
     emit shown(text, background);
 }
 

@@ -38,6 +38,7 @@ class Notices : public QObject {
     bool isShowing() const { return showing_; }
     QString text() const { return text_; }
     QColor background() const { return background_; }
+    std::chrono::milliseconds displayTime() const { return shownFor_; }
 
   signals:
     void shown(const QString& text, const QColor& background);
@@ -55,4 +56,5 @@ class Notices : public QObject {
     bool showing_ = false;
     QString text_;
     QColor background_;
+    std::chrono::milliseconds shownFor_{0};
 };

@@ -24,6 +24,7 @@
 #include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
 #include "widgets/profile_card_widget.h"
+#include "widgets/version_footer_widget.h"
 #include "widgets/work_done_selection_widget.h"
 
 namespace {
@@ -94,6 +95,7 @@ ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
     page->setSpacing(0);
     page->addWidget(appBar_);
     page->addWidget(body_, 1);
+    page->addWidget(new VersionFooterWidget(context_.appUpdates()));
 
     busyLayer_ = new QWidget(body_);
     busyLayer_->setObjectName(QStringLiteral("busyLayer"));

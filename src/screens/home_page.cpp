@@ -1,6 +1,7 @@
 #include "screens/home_page.h"
 
 #include <QApplication>
+#include <QCoroTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "widgets/common/message_box_widget.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
+#include "widgets/version_footer_widget.h"
 
 namespace {
 
@@ -77,6 +79,7 @@ HomePage::HomePage(KioskContext& context, QWidget* parent)
     page->setSpacing(0);
     page->addWidget(_buildAppBar());
     page->addLayout(body, 1);
+    page->addWidget(new VersionFooterWidget(context_.appUpdates()));
 
     connect(&inactivity_, &InactivityCountdown::secondsLeft, this,
             &HomePage::onInactivitySecondsLeft);
@@ -259,6 +262,9 @@ void HomePage::afterFirstFrame() {
         requestCardFocus();
     }
     queueFocusAfterNextFrame();
+    // Reaching the first frame is what tells the next start that this patch works.
+    context_.appUpdates().markPatchHealthy();
+    _checkForAppUpdate();
 }
 
 // Coming back from a screen above gives the card input its focus again.
@@ -297,6 +303,56 @@ void HomePage::_updateTime() {
 void HomePage::_initializeApp() {
     _updateTime();
     _startInactivityTimer();
+}
+
+// --- Patch updates ---
+
+QCoro::Task<> HomePage::_checkForAppUpdate() {
+    const ScreenGuard shown = guard();
+    KioskContext& context = context_;
+    AppUpdateService& updates = context.appUpdates();
+    const Durations& durations = context.durations();
+    const AppUpdateResult result = co_await updates.checkAndInstallLatest();
+    if (!shown) {
+        co_return;
+    }
+    switch (result) {
+        case AppUpdateResult::alreadyRunningLatest:
+            co_return;
+        case AppUpdateResult::unavailable: {
+            const QString why = updates.lastMessage().value_or(QString());
+            _showUpdateSnackBar(
+                why.isEmpty() ? QStringLiteral("Shorebird unavailable in this build") : why,
+                durations.updateUnavailableNotice);
+            co_return;
+        }
+        case AppUpdateResult::failed:
+            _showUpdateSnackBar(QStringLiteral("Could not check for app updates. The installed "
+                                               "version will keep running."),
+                                durations.updateFailedNotice);
+            co_return;
+        case AppUpdateResult::downloadedRestartRequired:
+        case AppUpdateResult::restartAlreadyRequired:
+            break;
+    }
+    _showUpdateSnackBar(QStringLiteral("Update ready. Restarting to install ") +
+                            updates.nextPatchLabel() + QLatin1Char('.'),
+                        durations.updateReadyNotice);
+    co_await QCoro::sleepFor(durations.pauseBeforeRestart);
+    if (!shown) {
+        co_return;
+    }
+    const AppRestartResult restart = co_await updates.restartToApplyUpdate();
+    if (shown && !restart.success) {
+        _showUpdateSnackBar(QStringLiteral("Update ready, but auto-restart failed. Please "
+                                           "restart the app manually."),
+                            durations.restartFailedNotice);
+    }
+}
+
+void HomePage::_showUpdateSnackBar(const QString& text, std::chrono::milliseconds displayTime) {
+    qCInfo(lcUpdate).noquote() << QStringLiteral("Update notice: ") + text;
+    context_.notices().show(text, theme::grey800, QFont::Normal, 16, displayTime);
 }
 
 // --- View ---

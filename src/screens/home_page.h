@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QTimer>
+#include <chrono>
 #include <optional>
 
 #include "app/screen.h"
@@ -57,6 +58,10 @@ class HomePage : public Screen {
     void requestCardFocus();
     void queueFocusAfterNextFrame();
     void _cleanupResources();
+
+    // Patch updates.
+    QCoro::Task<> _checkForAppUpdate();
+    void _showUpdateSnackBar(const QString& text, std::chrono::milliseconds displayTime);
 
     // The view parts; each builds its piece once, redraw() brings them up to date.
     QWidget* _buildAppBar();

@@ -37,6 +37,10 @@ QCoro::Task<Outcome<PatchUpdater::Status>> FakePatchUpdater::checkForUpdate() {
 }
 
 QCoro::Task<StepOutcome> FakePatchUpdater::update() {
+    if (updateDelayMs > 0) {
+        const std::chrono::milliseconds delay(updateDelayMs);
+        co_await QCoro::sleepFor(delay);
+    }
     if (const std::optional<Failure> failed = answer(Request::update, QStringLiteral("update"))) {
         co_return *failed;
     }

@@ -26,6 +26,7 @@ class FakePatchUpdater final : public PatchUpdater {
     int installsPatch = 1;
     Request failing = Request::none;
     int checkDelayMs = 0;
+    int updateDelayMs = 0;
 
     // "current", "next", "check", "update", in the order asked.
     QStringList requests;

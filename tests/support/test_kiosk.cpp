@@ -27,9 +27,14 @@ TestKiosk::TestKiosk(const QUrl& backendBaseUrl, Durations durations, RouteOverr
     camera_ = camera.get();
     location_ = location.get();
     device_ = device.get();
+    auto updater = std::make_unique<FakePatchUpdater>();
+    auto restart = std::make_unique<FakeRestart>();
+    updater_ = updater.get();
+    restart_ = restart.get();
     context_ = std::make_unique<KioskContext>(
         KioskContext::Parts{std::move(settings), std::move(clock), std::move(store), durations,
-                            routes, std::move(camera), std::move(location), std::move(device)});
+                            routes, std::move(camera), std::move(location), std::move(device),
+                            std::move(updater), std::move(restart)});
     window_ = std::make_unique<MyApp>(*context_);
     window_->resize(1280, 800);
 }

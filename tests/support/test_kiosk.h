@@ -9,10 +9,12 @@
 #include "fake_clock.h"
 #include "fake_device_info.h"
 #include "fake_location_source.h"
+#include "fake_patch_updater.h"
 #include "memory_store.h"
 
 // A whole kiosk for screen tests: the real route table (routes may be replaced), an in-memory
-// store, a fixed clock, the backend at a test server, and the main window.
+// store, a fixed clock, the backend at a test server, a patch updater that finds nothing new,
+// and the main window.
 class TestKiosk {
   public:
     using RouteOverrides = std::function<void(RouteTable&, KioskContext&)>;
@@ -30,6 +32,8 @@ class TestKiosk {
     FakeCamera& camera() { return *camera_; }
     FakeLocationSource& location() { return *location_; }
     FakeDeviceInfo& device() { return *device_; }
+    FakePatchUpdater& updater() { return *updater_; }
+    FakeRestart& restart() { return *restart_; }
     MyApp& window() { return *window_; }
 
     // Shows the window, makes it the active one and lets the first frames run.
@@ -45,6 +49,8 @@ class TestKiosk {
     FakeCamera* camera_;
     FakeLocationSource* location_;
     FakeDeviceInfo* device_;
+    FakePatchUpdater* updater_;
+    FakeRestart* restart_;
     std::unique_ptr<KioskContext> context_;
     std::unique_ptr<MyApp> window_;
 };

@@ -9,6 +9,11 @@ ActivityIndicator::ActivityIndicator(const QColor& color, int diameter, QWidget*
     connect(&frames_, &QTimer::timeout, this, [this] { setAngle(angle_ + 6); });
 }
 
+void ActivityIndicator::setColor(const QColor& color) {
+    color_ = color;
+    update();
+}
+
 void ActivityIndicator::setAngle(int degrees) {
     angle_ = degrees % 360;
     update();

@@ -11,6 +11,8 @@ class ActivityIndicator : public QWidget {
   public:
     explicit ActivityIndicator(const QColor& color, int diameter = 36, QWidget* parent = nullptr);
 
+    void setColor(const QColor& color);
+
     // Where the arc starts, in degrees clockwise from 3 o'clock; the animation turns it on.
     int angle() const { return angle_; }
     void setAngle(int degrees);

@@ -28,6 +28,8 @@ inline const QColor capturedGreen{0x38, 0x8E, 0x3C};  // "Photo captured", Conti
 inline const QColor pillGreen{0xC5, 0xE1, 0xA5};      // ground of a chosen pill
 inline const QColor chosenWorkGround{0xC8, 0xE6, 0xC9};
 inline const QColor chosenWorkInk{0x1B, 0x5E, 0x20};
+inline const QColor badgeGround{0xE8, 0xF5, 0xE9};  // the version footer's environment badge
+inline const QColor badgeBorder{0x81, 0xC7, 0x84};
 
 // --- Blues ---
 inline const QColor linkBlue{0x19, 0x76, 0xD2};     // links, worked hours, the clock icon
@@ -37,9 +39,11 @@ inline const QColor hoursInk{0x0D, 0x47, 0xA1};  // the total hours text
 inline const QColor hoursGroundTop{0xE3, 0xF2, 0xFD};
 inline const QColor hoursGroundBottom{0xBB, 0xDE, 0xFB};
 inline const QColor hoursBorder{0x90, 0xCA, 0xF9};
+inline const QColor blueGrey{0x60, 0x7D, 0x8B};  // the footer while a patch is checked or fetched
 
 // --- Oranges ---
 inline const QColor breakOrange{0xFF, 0x98, 0x00};  // "break" punches
+inline const QColor patchOrange = breakOrange;      // the footer: a patch waits for a restart
 inline const QColor retakeOrange{0xF5, 0x7C, 0x00};
 inline const QColor retakeBorder{0xFF, 0xA7, 0x26};
 inline const QColor retakePressed{0xFF, 0xF3, 0xE0};
