@@ -50,3 +50,4 @@ void addClockPartShots(Gallery& gallery);
 void addFaceCaptureShots(Gallery& gallery);
 void addClockScreenShots(Gallery& gallery);
 void addTempWorkerShots(Gallery& gallery);
+void addVersionFooterShots(Gallery& gallery);

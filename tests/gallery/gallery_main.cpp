@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     addFaceCaptureShots(gallery);
     addClockScreenShots(gallery);
     addTempWorkerShots(gallery);
+    addVersionFooterShots(gallery);
     gallery.finish();
     std::printf("%d pictures written\n", gallery.count());
     for (const QString& failure : gallery.failures()) {
