@@ -6,7 +6,8 @@
 #
 # start runs BINARY on a free port of 127.0.0.1 with its database at STATE_DIR/devbackend.sqlite
 # (a --db among the options wins), waits until it listens, and writes STATE_DIR/devbackend.env:
-#   DEVBACKEND_BASE_URL, DEVBACKEND_PICTURE_BASE_URL, DEVBACKEND_TOKEN, DEVBACKEND_LOG
+#   DEVBACKEND_BASE_URL, DEVBACKEND_PICTURE_BASE_URL, DEVBACKEND_TOKEN, DEVBACKEND_LOG,
+#   DEVBACKEND_FEED_DIR, DEVBACKEND_FEED_URL (the folder STATE_DIR/feed, served as a patch feed)
 # The token is KIOSK_DEVBACKEND_TOKEN when set, otherwise a new random one; it reaches the backend
 # through its environment, never its command line. A backend still running from an earlier start
 # in the same STATE_DIR is stopped first. stop ends it; --purge also removes STATE_DIR.
@@ -15,7 +16,7 @@ set -euo pipefail
 source "$(dirname "$0")/service_process.sh"
 
 usage() {
-    sed -n '2,14s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,15s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -39,7 +40,7 @@ start)
     logfile=$state_dir/devbackend.log
     token=${KIOSK_DEVBACKEND_TOKEN:-$(random_token)}
     KIOSK_DEVBACKEND_TOKEN=$token start_service "$state_dir" "$pidfile" "$logfile" \
-        "$binary" --port 0 --db "$state_dir/devbackend.sqlite" "$@"
+        "$binary" --port 0 --db "$state_dir/devbackend.sqlite" --feed "$state_dir/feed" "$@"
     if ! line=$(wait_for_line "$pidfile" "$logfile" '^listening on 127\.0\.0\.1:[0-9]+$' 30); then
         echo "devbackend: did not start; its output:" >&2
         cat "$logfile" >&2
@@ -54,6 +55,8 @@ DEVBACKEND_BASE_URL=http://127.0.0.1:$port/
 DEVBACKEND_PICTURE_BASE_URL=http://127.0.0.1:$port/pictures/
 DEVBACKEND_TOKEN=$token
 DEVBACKEND_LOG=$logfile
+DEVBACKEND_FEED_DIR=$state_dir/feed
+DEVBACKEND_FEED_URL=http://127.0.0.1:$port/feed/
 ENV
     )
     echo "devbackend: listening on http://127.0.0.1:$port/"

@@ -38,7 +38,9 @@ std::optional<DevBackendEnv> devBackendEnv() {
     return DevBackendEnv{QUrl(values->value(QStringLiteral("DEVBACKEND_BASE_URL"))),
                          QUrl(values->value(QStringLiteral("DEVBACKEND_PICTURE_BASE_URL"))),
                          values->value(QStringLiteral("DEVBACKEND_TOKEN")),
-                         values->value(QStringLiteral("DEVBACKEND_LOG"))};
+                         values->value(QStringLiteral("DEVBACKEND_LOG")),
+                         values->value(QStringLiteral("DEVBACKEND_FEED_DIR")),
+                         QUrl(values->value(QStringLiteral("DEVBACKEND_FEED_URL")))};
 }
 
 std::optional<AzuriteEnv> azuriteEnv() {

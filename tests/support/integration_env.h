@@ -17,6 +17,8 @@ struct DevBackendEnv {
     QUrl pictureBaseUrl;  // baseUrl + "pictures/"
     QString token;        // the bearer token it accepts
     QString logFile;      // its request log
+    QString feedDir;      // a folder it serves as static files under feedUrl
+    QUrl feedUrl;         // baseUrl + "feed/"
 };
 
 // Azurite's blob service (fixture "azurite") with the selfie container created, in memory only.

@@ -19,7 +19,10 @@ OptionsResult parseBackendOptions(const QStringList& arguments) {
         QStringLiteral("TEXT"));
     const QCommandLineOption resetOption(QStringLiteral("reset"),
                                          QStringLiteral("Drop every table and seed again."));
-    parser.addOptions({portOption, dbOption, tokenOption, resetOption});
+    const QCommandLineOption feedOption(
+        QStringLiteral("feed"), QStringLiteral("Folder to serve under /feed/, as a static host."),
+        QStringLiteral("DIR"));
+    parser.addOptions({portOption, dbOption, tokenOption, resetOption, feedOption});
 
     if (!parser.parse(arguments)) {
         return OptionsRefusal{parser.errorText() + QLatin1Char('\n') + parser.helpText()};
@@ -47,5 +50,6 @@ OptionsResult parseBackendOptions(const QStringList& arguments) {
             QStringLiteral("A bearer token is required: --token TEXT or KIOSK_DEVBACKEND_TOKEN.")};
     }
     options.reset = parser.isSet(resetOption);
+    options.feedDir = parser.value(feedOption);
     return options;
 }

@@ -10,6 +10,8 @@ struct BackendOptions {
     QString databasePath = QStringLiteral("devbackend.sqlite");
     QString token;
     bool reset = false;
+    // A folder served under "/feed/" (a patch feed), or none.
+    QString feedDir;
 };
 
 // The options, or the text to print before exiting (usage or the reason for refusing).

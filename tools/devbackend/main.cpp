@@ -7,6 +7,7 @@
 #include "card_endpoints.h"
 #include "database.h"
 #include "date_texts.h"
+#include "feed_endpoints.h"
 #include "picture_endpoints.h"
 #include "request_log.h"
 #include "route_table.h"
@@ -52,6 +53,9 @@ int main(int argc, char* argv[]) {
     addTempWorkerEndpoints(routes, database.db);
     addTimeOffEndpoints(routes, database.db);
     addPictureEndpoints(routes, database.db);
+    if (!options.feedDir.isEmpty()) {
+        addFeedEndpoints(routes, options.feedDir);
+    }
 
     const quint16 port = server.listen(QHostAddress::LocalHost, options.port);
     if (port == 0) {

@@ -32,6 +32,16 @@ void RouteTable::addFolder(const QString& prefix, QHttpServerRequest::Method met
                   });
 }
 
+void RouteTable::addTree(const QString& prefix, QHttpServerRequest::Method method, Access access,
+                         RouteHandler handler) {
+    // A QUrl argument matches the rest of the path, slashes included.
+    server_.route(prefix + QStringLiteral("<arg>"),
+                  [this, method, access, handler = std::move(handler)](
+                      const QUrl&, const QHttpServerRequest& request) {
+                      return serve(request, method, access, handler);
+                  });
+}
+
 QHttpServerResponse RouteTable::serve(const QHttpServerRequest& request,
                                       QHttpServerRequest::Method method, Access access,
                                       const RouteHandler& handler) {

@@ -21,6 +21,9 @@ class RouteTable {
     // A route whose last segment is a file name: prefix "/pictures/" serves "/pictures/NAME".
     void addFolder(const QString& prefix, QHttpServerRequest::Method method, Access access,
                    RouteHandler handler);
+    // A route for every path below prefix, however deep: "/feed/" serves "/feed/files/a/b".
+    void addTree(const QString& prefix, QHttpServerRequest::Method method, Access access,
+                 RouteHandler handler);
 
   private:
     QHttpServerResponse serve(const QHttpServerRequest& request, QHttpServerRequest::Method method,
