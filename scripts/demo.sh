@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The one-command demo: installs what is missing, builds, starts the development backend and the
 # blob emulator on this machine, writes a demo configuration under .demo/ and opens the kiosk.
-# Closing the kiosk stops both services.
+# Closing the kiosk stops both services. The backend also serves a patch feed
+# (.demo/run/feed/current, signed with the demo's own key in .demo/keys); the demo prints how to
+# publish a patch to it and see the kiosk take it.
 #
 #   scripts/demo.sh [--keep-data]
 #
@@ -20,7 +22,7 @@ for argument in "$@"; do
     case $argument in
     --keep-data) keep_data=1 ;;
     *)
-        sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
+        sed -n '2,14s/^# \{0,1\}//p' "$0" >&2
         exit 2
         ;;
     esac
@@ -63,6 +65,14 @@ source "$run/devbackend.env"
 # shellcheck source=/dev/null
 source "$run/azurite.env"
 
+# The demo's publisher key: made once, kept with the demo's data, never in the repository.
+keys=$demo/keys
+if [ ! -f "$keys/feed.key" ]; then
+    mkdir -p "$keys"
+    build/tools/patchtool/patchtool keygen --secret "$keys/feed.key" --public "$keys/feed.pub" \
+        >/dev/null
+fi
+
 camera_source=simulated
 if compgen -G '/dev/video*' >/dev/null; then
     camera_source=system
@@ -83,6 +93,8 @@ requestTimeoutSeconds=30
 dataDir="$demo/data"
 cameraSource=$camera_source
 locationNmeaFile="$root/tools/devbackend/data/yard.nmea"
+updateFeedUrl="${DEVBACKEND_FEED_URL}current/"
+updatePublicKey="$(tr -d '\n' <"$keys/feed.pub")"
 INI
 )
 
@@ -105,5 +117,21 @@ cat <<TEXT
 demo: backend $DEVBACKEND_BASE_URL (log: $DEVBACKEND_LOG)
 demo: blob emulator $AZURITE_BLOB_ENDPOINT, container $AZURITE_CONTAINER
 demo: camera $camera_source; cards and phone numbers to try are listed in docs/devbackend.md
+demo: patch feed ${DEVBACKEND_FEED_URL}current/ (the folder $DEVBACKEND_FEED_DIR/current)
+demo: to publish a patch and see the kiosk take it, in another shell here:
+    mkdir -p .demo/dist && cp build/src/kiosk .demo/dist/     # the new build (or your own)
+    build/tools/patchtool/patchtool publish --secret .demo/keys/feed.key --release v1.0.7 \
+        --patch N --executable kiosk --from .demo/dist --out $DEVBACKEND_FEED_DIR/patch-N
+    ln -sfn patch-N $DEVBACKEND_FEED_DIR/current
+  N is 1 for the first patch and one more for each next. Then quit the kiosk and start the demo
+  again: after its first frame the home screen says "Update ready. Restarting to install Patch N
+  pending.", the kiosk restarts itself into the patch and its footer shows "Patch N". Without
+  quitting, the home screen shown after a punch installs it (footer "Patch N pending") for the
+  next start.
 TEXT
 build/src/kiosk --config "$demo/kiosk.ini" --windowed
+# A kiosk that restarted itself into a patch runs on as a new process: the services stay up
+# until no kiosk of this demo is left.
+while pgrep -f -- "--config $demo/kiosk.ini" >/dev/null; do
+    sleep 1
+done

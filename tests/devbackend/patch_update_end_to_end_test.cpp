@@ -175,6 +175,14 @@ class PatchUpdateEndToEndTest : public QObject {
         return *kiosk;
     }
 
+    // A process id may have been taken by another program since: only a kiosk started with
+    // this test's settings is ended.
+    bool startedByThisTest(qint64 pid) const {
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return commandLine.open(QIODevice::ReadOnly) &&
+               commandLine.readAll().contains(workPath("kiosk.ini").toUtf8());
+    }
+
     bool finishes(QProcess& kiosk) {
         return QTest::qWaitFor([&kiosk] { return kiosk.state() == QProcess::NotRunning; }, kWaitMs);
     }
@@ -203,7 +211,7 @@ class PatchUpdateEndToEndTest : public QObject {
             return;
         }
         for (qint64 pid : console_->writers()) {
-            if (alive(pid)) {
+            if (alive(pid) && startedByThisTest(pid)) {
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
             }
         }

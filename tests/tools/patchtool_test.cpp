@@ -73,6 +73,26 @@ class PatchtoolTest : public QObject {
         QVERIFY2(tampered.output.contains("assets/logo.png"), qPrintable(tampered.output));
     }
 
+    // Folders named relative to the working folder, as a publisher types them.
+    void publishTakesRelativeFolders() {
+        QTemporaryDir dir;
+        const QDir work(dir.path());
+        writePatchKeyPair(makePatchKeyPair(), work.filePath("k"), work.filePath("p"));
+        writeFile(work.filePath("dist/kiosk"), "program");
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(dir.path());
+        process.start(QStringLiteral(PATCHTOOL_PATH),
+                      {"publish", "--secret", "k", "--release", kioskRelease(), "--patch", "1",
+                       "--executable", "kiosk", "--from", "dist", "--out", "feed/patch-1"});
+        QVERIFY(process.waitForFinished(30000));
+        QVERIFY2(process.exitCode() == 0, process.readAll().constData());
+        const Outcome<PatchManifest> manifest = verifiedPatchFolder(
+            work.filePath("feed/patch-1"), readPublicKey(work.filePath("p")), PatchCheck::hashes);
+        QVERIFY2(manifest, manifest ? "" : qPrintable(manifest.error()));
+        QCOMPARE(manifest->executable, QString("kiosk"));
+    }
+
     void publishRefusesAnExecutableThatIsNotAmongTheFiles() {
         QTemporaryDir dir;
         const QDir work(dir.path());

@@ -99,7 +99,8 @@ QByteArray signManifest(const QByteArray& manifest, const QByteArray& secretKey)
 }
 
 PatchManifest publishPatch(const PublishRequest& request) {
-    const QDir source(request.sourceDir);
+    // Absolute, so the iterator's paths and the folder agree on what is relative to it.
+    const QDir source(QDir(request.sourceDir).absolutePath());
     if (!source.exists()) {
         fail(QStringLiteral("%1 is not a folder").arg(request.sourceDir));
     }
@@ -108,7 +109,7 @@ PatchManifest publishPatch(const PublishRequest& request) {
         fail(QStringLiteral("%1 is not empty").arg(request.feedDir));
     }
     PatchManifest manifest{request.release, request.patch, request.executable, {}};
-    QDirIterator files(request.sourceDir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator files(source.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         const QString relative = source.relativeFilePath(path);
