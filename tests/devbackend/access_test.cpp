@@ -25,6 +25,8 @@ class AccessTest : public QObject {
     void picturesAreGeneratedForKnownNames_data();
     void picturesAreGeneratedForKnownNames();
     void requestLogKeepsTokenCardAndPhoneOut();
+    void feedServesOnlyFilesInsideItsFolder_data();
+    void feedServesOnlyFilesInsideItsFolder();
 
   private:
     std::optional<DevBackendEnv> env_;
@@ -157,6 +159,38 @@ void AccessTest::wrongMethodAndUnknownPathAreRefused() {
     QCOMPARE(client_->send("DELETE", "/BookTimeOff/GetSupervisors", {}).status, 405);
     QCOMPARE(client_->post("/Auth/CardChecks", {}).status, 404);
     QCOMPARE(client_->get("/auth/cardcheck").status, 404);
+}
+
+void AccessTest::feedServesOnlyFilesInsideItsFolder_data() {
+    QTest::addColumn<QString>("path");  // below the feed's address; FEED is this test's folder
+    QTest::addColumn<int>("status");
+    QTest::newRow("a file two folders down") << "FEED/files/sub/program" << 200;
+    QTest::newRow("a folder") << "FEED/files" << 404;
+    QTest::newRow("a missing file") << "FEED/files/sub/other" << 404;
+    QTest::newRow("up to the backend's own files") << "%2e%2e/devbackend.env" << 404;
+    QTest::newRow("up through an encoded slash") << "FEED/..%2F..%2Fdevbackend.env" << 404;
+    QTest::newRow("an empty segment") << "FEED//files/sub/program" << 404;
+    QTest::newRow("a link out of the folder") << "FEED/outside/devbackend.env" << 404;
+}
+
+void AccessTest::feedServesOnlyFilesInsideItsFolder() {
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QVERIFY(!env_->feedDir.isEmpty());
+    const QString feed = QStringLiteral("access-test-%1").arg(QCoreApplication::applicationPid());
+    const QDir folder(QDir(env_->feedDir).filePath(feed));
+    QVERIFY(folder.mkpath("files/sub"));
+    QFile program(folder.filePath("files/sub/program"));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("the program");
+    program.close();
+    QFile::link(QFileInfo(env_->logFile).absolutePath(), folder.filePath("outside"));
+
+    const HttpReply reply = client_->get("/feed/" + path.replace("FEED", feed), Token::None);
+    QCOMPARE(reply.status, status);
+    if (status == 200) {
+        QCOMPARE(reply.body, QByteArray("the program"));
+    }
 }
 
 void AccessTest::picturesAreGeneratedForKnownNames_data() {
