@@ -36,59 +36,55 @@ struct FooterScene {
     }
 };
 
+// One shot: how the fake updater answers and how far the service is driven.
+struct FooterShot {
+    const char* name;
+    void (*setUp)(FakePatchUpdater&);
+    bool check = true;
+    bool restart = false;
+};
+
+void outdatedOnPatch4(FakePatchUpdater& updater) {
+    updater.current = 4;
+    updater.status = Status::outdated;
+    updater.installsPatch = 5;
+}
+
 }  // namespace
 
 void addVersionFooterShots(Gallery& gallery) {
-    const QSize size(720, 72);
-    {
+    const FooterShot shots[] = {
+        {"footer-idle", [](FakePatchUpdater&) {}, false},
+        {"footer-checking",
+         [](FakePatchUpdater& updater) {
+             updater.checkDelayMs = 60000;
+         }},
+        {"footer-downloading",
+         [](FakePatchUpdater& updater) {
+             updater.status = Status::outdated;
+             updater.updateDelayMs = 60000;
+         }},
+        {"footer-up-to-date",
+         [](FakePatchUpdater& updater) {
+             updater.current = 2;
+         }},
+        {"footer-restart-required", outdatedOnPatch4},
+        {"footer-restarting", outdatedOnPatch4, true, true},
+        {"footer-unavailable",
+         [](FakePatchUpdater& updater) {
+             updater.available = false;
+         }},
+        {"footer-error",
+         [](FakePatchUpdater& updater) {
+             updater.failing = FakePatchUpdater::Request::check;
+         }},
+    };
+    for (const FooterShot& shot : shots) {
         FooterScene scene;
-        gallery.shot(QStringLiteral("footer-idle"), *scene.frame, size);
-    }
-    {
-        FooterScene scene;
-        scene.updater.checkDelayMs = 60000;
-        scene.check();
-        gallery.shot(QStringLiteral("footer-checking"), *scene.frame, size);
-    }
-    {
-        FooterScene scene;
-        scene.updater.status = Status::outdated;
-        scene.updater.updateDelayMs = 60000;
-        scene.check();
-        gallery.shot(QStringLiteral("footer-downloading"), *scene.frame, size);
-    }
-    {
-        FooterScene scene;
-        scene.updater.current = 2;
-        scene.check();
-        gallery.shot(QStringLiteral("footer-up-to-date"), *scene.frame, size);
-    }
-    {
-        FooterScene scene;
-        scene.updater.current = 4;
-        scene.updater.status = Status::outdated;
-        scene.updater.installsPatch = 5;
-        scene.check();
-        gallery.shot(QStringLiteral("footer-restart-required"), *scene.frame, size);
-    }
-    {
-        FooterScene scene;
-        scene.updater.current = 4;
-        scene.updater.status = Status::outdated;
-        scene.updater.installsPatch = 5;
-        scene.check(true);
-        gallery.shot(QStringLiteral("footer-restarting"), *scene.frame, size);
-    }
-    {
-        FooterScene scene;
-        scene.updater.available = false;
-        scene.check();
-        gallery.shot(QStringLiteral("footer-unavailable"), *scene.frame, size);
-    }
-    {
-        FooterScene scene;
-        scene.updater.failing = FakePatchUpdater::Request::check;
-        scene.check();
-        gallery.shot(QStringLiteral("footer-error"), *scene.frame, size);
+        shot.setUp(scene.updater);
+        if (shot.check) {
+            scene.check(shot.restart);
+        }
+        gallery.shot(QString::fromLatin1(shot.name), *scene.frame, QSize(720, 72));
     }
 }

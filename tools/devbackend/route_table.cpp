@@ -23,23 +23,24 @@ void RouteTable::add(const QString& path, QHttpServerRequest::Method method, Acc
     });
 }
 
+template <typename Captured>
+void RouteTable::addCapturing(const QString& pattern, QHttpServerRequest::Method method,
+                              Access access, RouteHandler handler) {
+    server_.route(pattern, [this, method, access, handler = std::move(handler)](
+                               const Captured&, const QHttpServerRequest& request) {
+        return serve(request, method, access, handler);
+    });
+}
+
 void RouteTable::addFolder(const QString& prefix, QHttpServerRequest::Method method, Access access,
                            RouteHandler handler) {
-    server_.route(prefix + QStringLiteral("<arg>"),
-                  [this, method, access, handler = std::move(handler)](
-                      const QString&, const QHttpServerRequest& request) {
-                      return serve(request, method, access, handler);
-                  });
+    addCapturing<QString>(prefix + QStringLiteral("<arg>"), method, access, std::move(handler));
 }
 
 void RouteTable::addTree(const QString& prefix, QHttpServerRequest::Method method, Access access,
                          RouteHandler handler) {
     // A QUrl argument matches the rest of the path, slashes included.
-    server_.route(prefix + QStringLiteral("<arg>"),
-                  [this, method, access, handler = std::move(handler)](
-                      const QUrl&, const QHttpServerRequest& request) {
-                      return serve(request, method, access, handler);
-                  });
+    addCapturing<QUrl>(prefix + QStringLiteral("<arg>"), method, access, std::move(handler));
 }
 
 QHttpServerResponse RouteTable::serve(const QHttpServerRequest& request,

@@ -26,6 +26,10 @@ class RouteTable {
                  RouteHandler handler);
 
   private:
+    // A route whose pattern captures one argument of type Captured, which the handler ignores.
+    template <typename Captured>
+    void addCapturing(const QString& pattern, QHttpServerRequest::Method method, Access access,
+                      RouteHandler handler);
     QHttpServerResponse serve(const QHttpServerRequest& request, QHttpServerRequest::Method method,
                               Access access, const RouteHandler& handler);
 
