@@ -3,6 +3,8 @@
 #include "fake_patch_updater.h"
 #include "gallery.h"
 #include "services/app_update_service.h"
+#include "test_http_server.h"
+#include "test_kiosk.h"
 #include "widgets/common/theme.h"
 #include "widgets/version_footer_widget.h"
 
@@ -86,5 +88,17 @@ void addVersionFooterShots(Gallery& gallery) {
             scene.check(shot.restart);
         }
         gallery.shot(QString::fromLatin1(shot.name), *scene.frame, QSize(720, 72));
+    }
+    // The home screen during the pause before the restart: the notice over the footer, which
+    // shows the downloaded patch.
+    {
+        TestHttpServer server;
+        Durations durations;
+        // The focus line follows the clock's redraws: frequent ones show it as it is.
+        durations.clockRefresh = std::chrono::milliseconds(20);
+        TestKiosk kiosk(server.baseUrl(), durations);
+        outdatedOnPatch4(kiosk.updater());
+        kiosk.show();
+        gallery.shot(QStringLiteral("home-update-ready"), kiosk.window(), QSize(1280, 800));
     }
 }
