@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QTest>
 
+#include "clock_screen_scene.h"
 #include "fake_patch_updater.h"
+#include "screens/home_page.h"
 #include "services/app_update_service.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/theme.h"
@@ -187,6 +189,35 @@ class VersionFooterWidgetTest : public QObject {
             [&] { return scene.service.phase() == AppUpdatePhase::restartRequired; }));
         QCOMPARE(scene.footer.lineText(), QStringLiteral("PROD v1.0.7 Patch 5 pending"));
         QVERIFY(!scene.indicator()->isVisible());
+    }
+
+    // The home and clock screens end with the footer, and both follow the one service.
+    void theHomeAndClockScreensShowTheFooterAtTheirBottom() {
+        ClockScreenScene scene(ClockScreenScene::record(true));
+        FakePatchUpdater& updater = scene.kiosk().updater();
+        updater.current = 3;
+        QVERIFY(scene.open());
+        auto* home = scene.kiosk().window().findChild<HomePage*>();
+        QVERIFY(home && scene.screen());
+        for (QWidget* screen :
+             {static_cast<QWidget*>(home), static_cast<QWidget*>(scene.screen())}) {
+            auto* footer = screen->findChild<VersionFooterWidget*>();
+            QVERIFY(footer);
+            QCOMPARE(footer->geometry().bottom(), screen->rect().bottom());
+            QCOMPARE(footer->width(), screen->width());
+            QCOMPARE(footer->lineText(), QStringLiteral("PROD v1.0.7 Patch 3"));
+        }
+
+        updater.status = Status::outdated;
+        updater.installsPatch = 4;
+        AppUpdateService& updates = scene.kiosk().context().appUpdates();
+        updates.checkAndInstallLatest();
+        QVERIFY(
+            QTest::qWaitFor([&] { return updates.phase() == AppUpdatePhase::restartRequired; }));
+        QCOMPARE(scene.screen()->findChild<VersionFooterWidget*>()->lineText(),
+                 QStringLiteral("PROD v1.0.7 Patch 4 pending"));
+        QCOMPARE(home->findChild<VersionFooterWidget*>()->lineText(),
+                 QStringLiteral("PROD v1.0.7 Patch 4 pending"));
     }
 };
 
