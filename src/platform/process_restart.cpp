@@ -32,6 +32,8 @@ QCoro::Task<Outcome<RestartAnswer>> ProcessRestart::restartApplication() {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QLatin1String(patch_environment::runningPatch));
     environment.remove(QLatin1String(patch_environment::installedProgram));
+    environment.insert(QLatin1String(restartOfVariable),
+                       QString::number(QCoreApplication::applicationPid()));
     process.setProcessEnvironment(environment);
     if (!process.startDetached()) {
         co_return RestartAnswer{false, QStringLiteral("startFailed"),

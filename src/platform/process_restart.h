@@ -4,6 +4,10 @@
 
 #include "platform/restart_facility.h"
 
+// Set for a kiosk started by a restart: the process id of the kiosk it replaces, which holds
+// the one-kiosk lock until it has left.
+inline constexpr char restartOfVariable[] = "KIOSK_RESTART_OF";
+
 // Starts the kiosk again as a new process with the same arguments, then leaves this one. The
 // new process starts from the installed program, so it chooses the newest patch itself.
 class ProcessRestart final : public RestartFacility {

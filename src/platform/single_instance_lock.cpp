@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "platform/owner_only_folder.h"
+#include "platform/process_restart.h"
 
 namespace {
 
@@ -17,6 +18,19 @@ bool ownedByThisProcess(const QLockFile& lock) {
            lock.getLockInfo(&pid, &host, &application) && pid == QCoreApplication::applicationPid();
 }
 
+// How long a kiosk started by a restart waits for the kiosk it replaces to leave.
+constexpr int handoverMs = 30000;
+
+// The lock is held by the kiosk whose restart started this process.
+bool heldByTheRestartedKiosk(const QLockFile& lock) {
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    const QString restartOf = qEnvironmentVariable(restartOfVariable);
+    return !restartOf.isEmpty() && lock.error() == QLockFile::LockFailedError &&
+           lock.getLockInfo(&pid, &host, &application) && QString::number(pid) == restartOf;
+}
+
 }  // namespace
 
 SingleInstanceLock::SingleInstanceLock(const QString& dataDir) : lock_(lockFilePath(dataDir)) {
@@ -26,8 +40,13 @@ SingleInstanceLock::SingleInstanceLock(const QString& dataDir) : lock_(lockFileP
         problem_ = QStringLiteral("the data folder %1 cannot be created").arg(dataDir);
         return;
     }
-    if (lock_.tryLock(0) ||
-        (ownedByThisProcess(lock_) && lock_.removeStaleLockFile() && lock_.tryLock(0))) {
+    const bool taken =
+        lock_.tryLock(0) ||
+        (ownedByThisProcess(lock_) && lock_.removeStaleLockFile() && lock_.tryLock(0)) ||
+        (heldByTheRestartedKiosk(lock_) && lock_.tryLock(handoverMs));
+    // Whatever this process starts later is no part of that restart.
+    qunsetenv(restartOfVariable);
+    if (taken) {
         return;
     }
     switch (lock_.error()) {

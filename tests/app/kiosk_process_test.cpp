@@ -14,6 +14,7 @@
 #include "models/employee_record.h"
 #include "platform/encrypted_file_store.h"
 #include "platform/installed_patches.h"
+#include "platform/process_restart.h"
 #include "platform/single_instance_lock.h"
 #include "test_http_server.h"
 #include "test_patch_feed.h"
@@ -49,8 +50,10 @@ class KioskRun {
     }
 
     // display: whether the process may open windows (offscreen), or has no display at all.
-    void start(const QStringList& options, bool display = true) {
+    void start(const QStringList& options, bool display = true,
+               const QProcessEnvironment& extra = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(extra);
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             environment.remove(QLatin1String(name));
         }
@@ -229,6 +232,27 @@ class KioskProcessTest : public QObject {
         QCOMPARE(first.process.state(), QProcess::Running);
         first.signal(SIGTERM);
         QVERIFY(first.waitForExit(startLimitMs));
+    }
+
+    // A kiosk started by a restart waits for the kiosk it replaces to let the lock go.
+    void aRestartedKioskTakesTheLockOnceTheOldOneLeaves() {
+        QTemporaryDir folder;
+        KioskRun old(folder);
+        QVERIFY(old.writeSettings(settingsFor(refusingBackend(), old.dataDir())));
+        old.start({});
+        QVERIFY(old.waitUntilRunning());
+
+        KioskRun restarted(folder);
+        QProcessEnvironment restart;
+        restart.insert(QLatin1String(restartOfVariable), QString::number(old.process.processId()));
+        restarted.start({}, true, restart);
+        QVERIFY(!restarted.waitForExit(1000));
+        old.signal(SIGTERM);
+        QVERIFY(old.waitForExit(startLimitMs));
+        QVERIFY(restarted.waitUntilRunning());
+        restarted.signal(SIGTERM);
+        QVERIFY(restarted.waitForExit(startLimitMs));
+        QCOMPARE(restarted.process.exitCode(), 0);
     }
 
     void takesOverTheLockOfAKioskThatDied() {
