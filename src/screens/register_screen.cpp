@@ -31,6 +31,7 @@
 #include "widgets/common/title_row_widget.h"
 #include "widgets/custom_pill_widget.h"
 #include "widgets/face_capture_widget.h"
+#include "widgets/version_footer_widget.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ RegisterScreen::RegisterScreen(KioskContext& context, QWidget* parent)
     ScreenFrame frame =
         screenFrame(this, titleRow_, {registrationForm_, quickClockInForm_, modeSwitch_});
     busyLayer_ = frame.busyLayer;
+    layout()->addWidget(new VersionFooterWidget(context_.appUpdates()));
 
     redraw();
     getCompanies();

@@ -1,6 +1,7 @@
 #include "screens/temp_emp_clockout.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -16,6 +17,7 @@
 #include "widgets/common/screen_frame.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/title_row_widget.h"
+#include "widgets/version_footer_widget.h"
 
 TempEmpClockOutScreen::TempEmpClockOutScreen(KioskContext& context, QWidget* parent)
     : Screen(parent), context_(context) {
@@ -53,6 +55,7 @@ TempEmpClockOutScreen::TempEmpClockOutScreen(KioskContext& context, QWidget* par
     });
 
     busyLayer_ = screenFrame(this, titleRow, {errorBox_, phoneField_, fetch, back}).busyLayer;
+    layout()->addWidget(new VersionFooterWidget(context_.appUpdates()));
     redraw();
 }
 

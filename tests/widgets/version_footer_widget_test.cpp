@@ -219,6 +219,28 @@ class VersionFooterWidgetTest : public QObject {
         QCOMPARE(home->findChild<VersionFooterWidget*>()->lineText(),
                  QStringLiteral("PROD v1.0.7 Patch 4 pending"));
     }
+
+    void theTemporaryWorkersScreensEndWithTheFooter_data() {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("registration") << "/registerScreen";
+        QTest::newRow("temporary clock-out") << "/tempEmpClockOut";
+    }
+
+    void theTemporaryWorkersScreensEndWithTheFooter() {
+        QFETCH(QString, route);
+        TestHttpServer server;
+        TestKiosk kiosk(server.baseUrl(), Durations{});
+        kiosk.updater().current = 2;
+        QVERIFY(kiosk.show());
+        kiosk.navigator().pushNamed(route);
+        QWidget* screen = kiosk.navigator().top();
+        QVERIFY(QTest::qWaitFor([screen] { return screen->isVisible(); }));
+        auto* footer = screen->findChild<VersionFooterWidget*>();
+        QVERIFY(footer && footer->isVisible());
+        QCOMPARE(footer->geometry().bottom(), screen->rect().bottom());
+        QCOMPARE(footer->width(), screen->width());
+        QCOMPARE(footer->lineText(), QStringLiteral("PROD v1.0.7 Patch 2"));
+    }
 };
 
 QTEST_MAIN(VersionFooterWidgetTest)
