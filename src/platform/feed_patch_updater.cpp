@@ -239,9 +239,11 @@ QCoro::Task<StepOutcome> FeedPatchUpdater::update() {
     co_return Done{};
 }
 
+// Every home screen reports its first frame; the start counter needs clearing once a process.
 void FeedPatchUpdater::markPatchHealthy() {
-    if (runningPatch_) {
+    if (runningPatch_ && !markedHealthy_) {
         patches_.markHealthy(*runningPatch_);
+        markedHealthy_ = true;
     }
 }
 

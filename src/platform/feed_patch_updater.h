@@ -63,5 +63,6 @@ class FeedPatchUpdater final : public PatchUpdater {
     Config config_;
     InstalledPatches patches_;
     std::optional<int> runningPatch_;
+    bool markedHealthy_ = false;
     QNetworkAccessManager network_;
 };
