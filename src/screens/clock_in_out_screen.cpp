@@ -19,6 +19,7 @@
 #include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
+#include "widgets/book_time_off/book_time_off_widget.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
@@ -328,7 +329,7 @@ void ClockInOutScreen::buildPanels() {
     noTimeSheetData_->setObjectName(QStringLiteral("noTimeSheetData"));
     timeSheetPage_->addWidget(timeSheetTable_);
     timeSheetPage_->addWidget(noTimeSheetData_);
-    timeOffPage_ = new QWidget;
+    timeOffPage_ = new BookTimeOffWidget(context_, _user->userId.value_or(QString()));
 
     _tabController = new QTabWidget;
     _tabController->setObjectName(QStringLiteral("clockTabs"));

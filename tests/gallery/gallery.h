@@ -51,3 +51,4 @@ void addFaceCaptureShots(Gallery& gallery);
 void addClockScreenShots(Gallery& gallery);
 void addTempWorkerShots(Gallery& gallery);
 void addVersionFooterShots(Gallery& gallery);
+void addTimeOffShots(Gallery& gallery);

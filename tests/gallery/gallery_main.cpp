@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     addClockScreenShots(gallery);
     addTempWorkerShots(gallery);
     addVersionFooterShots(gallery);
+    addTimeOffShots(gallery);
     gallery.finish();
     std::printf("%d pictures written\n", gallery.count());
     for (const QString& failure : gallery.failures()) {

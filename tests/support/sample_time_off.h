@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+#include <QList>
 #include <QStringList>
 
 #include "models/time_off_request_model.h"
@@ -10,3 +12,11 @@ TimeOffRequestModel sampleTimeOffRequest();
 
 // Every key of a time-off record, in the order the kiosk writes them.
 QStringList timeOffRecordKeys();
+
+// One request in each status the kiosk knows (0 to 7) and one in a status it does not (9), with
+// ids "r-0" .. "r-8", the leave types, priorities, supervisors and responses varied.
+QList<TimeOffRequestModel> sampleRequestsInEveryStatus();
+
+// count requests of Maria's (ids "p-<n>"), each reporting totalCount, as the list call answers.
+QJsonArray timeOffPageJson(int count, int totalCount, int firstNumber = 1);
+QJsonArray timeOffPageJson(const QList<TimeOffRequestModel>& requests);

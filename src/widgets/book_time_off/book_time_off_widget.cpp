@@ -1,0 +1,264 @@
+#include "widgets/book_time_off/book_time_off_widget.h"
+
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "app/kiosk_context.h"
+#include "services/time_off_service.h"
+#include "widgets/book_time_off/confirm_delete_dialog.h"
+#include "widgets/book_time_off/time_off_attempt.h"
+#include "widgets/book_time_off/time_off_request_form.h"
+#include "widgets/book_time_off/time_off_requests_table.h"
+#include "widgets/common/action_icons.h"
+#include "widgets/common/activity_indicator.h"
+#include "widgets/common/dialog_result.h"
+#include "widgets/common/theme.h"
+
+namespace {
+
+QPushButton* pagerButton(const QString& text, const char* name, const QPixmap& icon) {
+    auto* button = new QPushButton(QIcon(icon), text);
+    button->setObjectName(QLatin1String(name));
+    button->setProperty("look", "pager");
+    button->setFont(theme::latoFont(15, QFont::DemiBold));
+    button->setMinimumSize(120, 44);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWidget* parent)
+    : QWidget(parent), context_(context), userId_(std::move(userId)) {
+    setObjectName(QStringLiteral("bookTimeOff"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    column->setSpacing(12);
+
+    auto* bar = new QHBoxLayout;
+    bar->addStretch();
+    requestButton_ = new QPushButton(QIcon(icons::plus(20, theme::cardWhite)),
+                                     QStringLiteral("Request Time-Off"));
+    requestButton_->setObjectName(QStringLiteral("requestTimeOffButton"));
+    requestButton_->setFont(theme::latoFont(15, QFont::Bold));
+    requestButton_->setMinimumHeight(44);
+    requestButton_->setCursor(Qt::PointingHandCursor);
+    connect(requestButton_, &QPushButton::clicked, this, [this] { _showRequestForm(); });
+    bar->addWidget(requestButton_);
+    column->addLayout(bar);
+
+    listArea_ = new QStackedWidget;
+    auto* spinnerPage = new QWidget;
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    spinner_ = new ActivityIndicator(theme::errorRed, 40);
+    spinner_->setObjectName(QStringLiteral("timeOffSpinner"));
+    spinnerLayout->addWidget(spinner_, 0, Qt::AlignCenter);
+    table_ = new TimeOffRequestsTable;
+    connect(table_, &TimeOffRequestsTable::editRequested, this,
+            [this](const TimeOffRequestModel& request) { _showRequestForm(request); });
+    connect(table_, &TimeOffRequestsTable::deleteRequested, this,
+            [this](const QString& id) { _deleteRequest(id); });
+    listArea_->addWidget(spinnerPage);
+    listArea_->addWidget(table_);
+    column->addWidget(listArea_, 1);
+
+    pager_ = new QWidget;
+    pager_->setObjectName(QStringLiteral("timeOffPager"));
+    auto* pagerRow = new QHBoxLayout(pager_);
+    pagerRow->setContentsMargins(0, 0, 0, 0);
+    previous_ = pagerButton(QStringLiteral("Previous"), "previousPage",
+                            icons::arrowBack(18, theme::cardWhite));
+    next_ =
+        pagerButton(QStringLiteral("Next"), "nextPage", icons::arrowForward(18, theme::cardWhite));
+    next_->setLayoutDirection(Qt::RightToLeft);
+    connect(previous_, &QPushButton::clicked, this, &BookTimeOffWidget::_goToPreviousPage);
+    connect(next_, &QPushButton::clicked, this, &BookTimeOffWidget::goToNextPage);
+    pageLabel_ = new QLabel;
+    pageLabel_->setObjectName(QStringLiteral("pageLabel"));
+    pageLabel_->setFont(theme::latoFont(14, QFont::DemiBold));
+    pagerRow->addWidget(previous_);
+    pagerRow->addStretch();
+    pagerRow->addWidget(pageLabel_);
+    pagerRow->addStretch();
+    pagerRow->addWidget(next_);
+    column->addWidget(pager_);
+    redraw();
+}
+
+void BookTimeOffWidget::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!started_) {
+        started_ = true;
+        _loadUserInfo();
+        _loadRequests(1);
+    }
+}
+
+QCoro::Task<> BookTimeOffWidget::_loadUserInfo() {
+    QPointer<BookTimeOffWidget> self(this);
+    auto read = context_.store().read(QStringLiteral("userInfo"));
+    const std::optional<QString> stored = co_await read;
+    if (!self || !stored) {
+        co_return;
+    }
+    _userInfo = UserModel::fromJson(QJsonDocument::fromJson(stored->toUtf8()).object());
+    redraw();
+}
+
+QCoro::Task<> BookTimeOffWidget::_loadRequests(int page) {
+    QPointer<BookTimeOffWidget> self(this);
+    setLoading(true);
+    auto call = attempt(fetchTimeOffRequests(context_.timeOffClient(), page, userId_));
+    const auto outcome = co_await call;
+    if (!self) {
+        co_return;
+    }
+    if (outcome.succeeded()) {
+        const PaginatedTimeOffResponse& read = *outcome.value;
+        _requests = read.requests;
+        _currentPage = read.currentPage;
+        _totalPages = read.totalPages;
+        _totalItems = read.totalItems;
+        // The page says whether a later one has requests, so every page can be reached.
+        _hasNextPage = read.hasNextPage;
+        _hasPreviousPage = read.hasPreviousPage;
+        table_->setRequests(_requests);
+    } else {
+        context_.notices().show(QStringLiteral("Error loading requests: ") + outcome.error,
+                                Notices::failure);
+    }
+    setLoading(false);
+}
+
+void BookTimeOffWidget::_goToPreviousPage() {
+    if (_hasPreviousPage && !_isLoading) {
+        _loadRequests(_currentPage - 1);
+    }
+}
+
+void BookTimeOffWidget::goToNextPage() {
+    if (_hasNextPage && !_isLoading) {
+        _loadRequests(_currentPage + 1);
+    }
+}
+
+QCoro::Task<> BookTimeOffWidget::_showRequestForm(std::optional<TimeOffRequestModel> existing) {
+    if (_isLoading) {
+        co_return;
+    }
+    QPointer<BookTimeOffWidget> self(this);
+    const std::optional<QString> name = _userInfo ? _userInfo->employeeName : std::nullopt;
+    const bool named = name && !name->isEmpty();
+    auto* form = new TimeOffRequestForm(context_, std::move(existing), userId_,
+                                        named ? *name : QStringLiteral("Current User"),
+                                        named ? *name : QStringLiteral("User"), this);
+    // A failed submit opens the same form again with what the employee wrote.
+    while (true) {
+        auto opened = openDialog(form);
+        const std::optional<int> answer = co_await opened;
+        if (!self) {
+            co_return;
+        }
+        if (answer != QDialog::Accepted || !form->submittedRecord()) {
+            break;
+        }
+        auto submit = _submitRequest(*form->submittedRecord(), form);
+        const bool stored = co_await submit;
+        if (!self) {
+            co_return;
+        }
+        if (stored) {
+            break;
+        }
+    }
+    form->deleteLater();
+}
+
+QCoro::Task<bool> BookTimeOffWidget::_submitRequest(TimeOffRequestModel record,
+                                                    TimeOffRequestForm* form) {
+    QPointer<BookTimeOffWidget> self(this);
+    const bool isNew = !record.id.has_value();
+    setLoading(true);
+    auto call = attempt(submitTimeOffRequest(context_.timeOffClient(), std::move(record)));
+    const auto outcome = co_await call;
+    if (!self) {
+        co_return false;
+    }
+    if (!outcome.succeeded()) {
+        const QString message = QStringLiteral("Error submitting request: ") + outcome.error;
+        context_.notices().show(message, Notices::failure);
+        form->showSubmitFailure(message);
+        setLoading(false);
+        co_return false;
+    }
+    auto reload = _loadRequests(isNew ? 1 : _currentPage);
+    co_await reload;
+    if (!self) {
+        co_return true;
+    }
+    context_.notices().show(isNew ? QStringLiteral("Time-off request submitted successfully!")
+                                  : QStringLiteral("Time-off request updated successfully!"),
+                            Notices::success);
+    setLoading(false);
+    co_return true;
+}
+
+QCoro::Task<> BookTimeOffWidget::_deleteRequest(QString id) {
+    if (_isLoading) {
+        co_return;
+    }
+    QPointer<BookTimeOffWidget> self(this);
+    auto* confirm = new ConfirmDeleteDialog(this);
+    auto opened = openDialog(confirm);
+    const std::optional<int> answer = co_await opened;
+    if (!self) {
+        co_return;
+    }
+    confirm->deleteLater();
+    if (answer != QDialog::Accepted) {
+        co_return;
+    }
+    setLoading(true);
+    auto call = attempt(deleteTimeOffRequest(context_.timeOffClient(), std::move(id)));
+    const auto outcome = co_await call;
+    if (!self) {
+        co_return;
+    }
+    if (!outcome.succeeded()) {
+        context_.notices().show(QStringLiteral("Error deleting request: ") + outcome.error,
+                                Notices::failure);
+        setLoading(false);
+        co_return;
+    }
+    auto reload = _loadRequests(_currentPage);
+    co_await reload;
+    if (!self) {
+        co_return;
+    }
+    context_.notices().show(QStringLiteral("Time-off request deleted successfully!"),
+                            Notices::success);
+    setLoading(false);
+}
+
+void BookTimeOffWidget::setLoading(bool loading) {
+    _isLoading = loading;
+    redraw();
+}
+
+void BookTimeOffWidget::redraw() {
+    requestButton_->setEnabled(!_isLoading);
+    listArea_->setCurrentIndex(_isLoading ? 0 : 1);
+    pager_->setVisible(!_isLoading && _totalPages > 1);
+    previous_->setEnabled(_hasPreviousPage);
+    next_->setEnabled(_hasNextPage);
+    pageLabel_->setText(QStringLiteral("Page %1 of %2 (%3 items)")
+                            .arg(_currentPage)
+                            .arg(_totalPages)
+                            .arg(_totalItems));
+}

@@ -1,0 +1,618 @@
+#include "widgets/book_time_off/time_off_request_form.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/kiosk_context.h"
+#include "models/time_off_codes.h"
+#include "services/supervisor_service.h"
+#include "widgets/book_time_off/date_picker_dialog.h"
+#include "widgets/book_time_off/tap_field.h"
+#include "widgets/book_time_off/time_off_attempt.h"
+#include "widgets/book_time_off/time_off_texts.h"
+#include "widgets/book_time_off/time_picker_dialog.h"
+#include "widgets/button_widget.h"
+#include "widgets/common/action_icons.h"
+#include "widgets/common/activity_indicator.h"
+#include "widgets/common/dialog_result.h"
+#include "widgets/common/icons.h"
+#include "widgets/common/network_pictures.h"
+#include "widgets/common/theme.h"
+#include "widgets/common/thin_scroll_area.h"
+#include "widgets/supervisor_searchable_dropdown.h"
+
+namespace {
+
+constexpr int formWidth = 875;
+constexpr int daysAhead = 365;
+
+QLabel* label(const QString& text, const char* name, const QFont& font) {
+    auto* result = new QLabel(text);
+    result->setObjectName(QLatin1String(name));
+    result->setFont(font);
+    return result;
+}
+
+QLabel* fieldError(const char* name) {
+    QLabel* error = label({}, name, theme::latoFont(12));
+    error->setProperty("fieldError", true);
+    error->hide();
+    return error;
+}
+
+// Caption, field and the field's message under it.
+QWidget* captioned(const QString& caption, QWidget* field, QLabel* error) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(label(caption, "fieldCaption", theme::latoFont(14, QFont::DemiBold)));
+    column->addWidget(field);
+    column->addWidget(error);
+    return box;
+}
+
+// A drop-down whose arrow is our chevron: a styled drop-down loses the style's own arrow.
+class ChevronComboBox : public QComboBox {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QComboBox::paintEvent(event);
+        QPainter painter(this);
+        constexpr int size = 22;
+        painter.drawPixmap(width() - size - 10, (height() - size) / 2,
+                           icons::chevronDown(size, theme::grey700));
+    }
+};
+
+QComboBox* comboBox(const char* name) {
+    auto* box = new ChevronComboBox;
+    box->setObjectName(QLatin1String(name));
+    box->setFont(theme::latoFont(15));
+    box->setMinimumHeight(48);
+    return box;
+}
+
+QPlainTextEdit* threeLines(const char* name, const QString& hint) {
+    auto* edit = new QPlainTextEdit;
+    edit->setObjectName(QLatin1String(name));
+    edit->setPlaceholderText(hint);
+    edit->setFont(theme::latoFont(14));
+    edit->setTabChangesFocus(true);
+    const int line = edit->fontMetrics().lineSpacing();
+    edit->setFixedHeight(3 * line + 24);
+    return edit;
+}
+
+QWidget* errorBox(const char* name) {
+    auto* box = new QWidget;
+    box->setObjectName(QLatin1String(name));
+    box->setProperty("formErrorBox", true);
+    box->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    auto* icon = new QLabel;
+    icon->setPixmap(icons::errorCircle(20, theme::errorRed));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    QLabel* text = label({}, "formErrorText", theme::latoFont(14));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+    box->hide();
+    return box;
+}
+
+void showError(QWidget* box, const std::optional<QString>& message) {
+    box->setVisible(message.has_value());
+    box->findChild<QLabel*>(QStringLiteral("formErrorText"))->setText(message.value_or(QString()));
+}
+
+void showFieldError(QLabel* error, const QString& message) {
+    error->setText(message);
+    error->setVisible(!message.isEmpty());
+}
+
+QString shortDate(const std::optional<QDate>& day) {
+    return day ? QLocale(QLocale::English, QLocale::UnitedStates)
+                     .toString(*day, QStringLiteral("MMM dd, yyyy"))
+               : QString();
+}
+
+QPixmap priorityDot(const TimeOffPriorityCode& priority) {
+    QPixmap dot(12, 12);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(priority.argb));
+    painter.drawEllipse(QRectF(1, 1, 10, 10));
+    return dot;
+}
+
+}  // namespace
+
+TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
+                                       std::optional<TimeOffRequestModel> existingRequest,
+                                       QString userId, QString userName, QString userAlias,
+                                       QWidget* parent)
+    : RoundedDialog(parent, 16, false)
+    , context_(context)
+    , existingRequest_(std::move(existingRequest))
+    , userId_(std::move(userId))
+    , userName_(std::move(userName))
+    , userAlias_(std::move(userAlias))
+    , pictures_(new NetworkPictures(context.settings().requestTimeoutSeconds, this)) {
+    setObjectName(QStringLiteral("timeOffRequestForm"));
+    setFixedWidth(formWidth);
+    const bool editing = existingRequest_.has_value();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(24, 24, 24, 24);
+    outer->setSpacing(16);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(label(editing ? QStringLiteral("Edit Time-Off Request")
+                                      : QStringLiteral("Request Time-Off"),
+                              "formTitle", theme::latoFont(24, QFont::Bold)),
+                        1);
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("closeForm"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setIcon(icons::close(24, theme::grey700));
+    close->setIconSize(QSize(24, 24));
+    close->setFixedSize(44, 44);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    titleRow->addWidget(close);
+    outer->addLayout(titleRow);
+
+    content_ = new QWidget;
+    QWidget* content = content_;
+    content->setObjectName(QStringLiteral("formContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 12, 0);
+    column->setSpacing(16);
+
+    typeBox_ = comboBox("requestType");
+    typeBox_->addItems(formLeaveTypes());
+    typeError_ = fieldError("requestTypeError");
+    priorityBox_ = comboBox("priority");
+    for (const TimeOffPriorityCode& priority : formPriorities()) {
+        priorityBox_->addItem(QIcon(priorityDot(priority)), priority.text, priority.code);
+    }
+    priorityError_ = fieldError("priorityError");
+    auto* choices = new QHBoxLayout;
+    choices->setSpacing(16);
+    choices->addWidget(captioned(QStringLiteral("Request Type"), typeBox_, typeError_), 1);
+    choices->addWidget(captioned(QStringLiteral("Priority"), priorityBox_, priorityError_), 1);
+    column->addLayout(choices);
+
+    startDateField_ = new TapField(QStringLiteral("Start Date"), icons::calendar);
+    startTimeField_ = new TapField(QStringLiteral("Start Time"), icons::clock);
+    endDateField_ = new TapField(QStringLiteral("End Date"), icons::calendar);
+    endTimeField_ = new TapField(QStringLiteral("End Time"), icons::clock);
+    startDateField_->setObjectName(QStringLiteral("startDateField"));
+    startTimeField_->setObjectName(QStringLiteral("startTimeField"));
+    endDateField_->setObjectName(QStringLiteral("endDateField"));
+    endTimeField_->setObjectName(QStringLiteral("endTimeField"));
+    connect(startDateField_, &QPushButton::clicked, this, [this] { _selectDate(true); });
+    connect(endDateField_, &QPushButton::clicked, this, [this] { _selectDate(false); });
+    connect(startTimeField_, &QPushButton::clicked, this, [this] { _selectTime(true); });
+    connect(endTimeField_, &QPushButton::clicked, this, [this] { _selectTime(false); });
+    auto* moments = new QHBoxLayout;
+    moments->setSpacing(12);
+    for (TapField* field : {startDateField_, startTimeField_, endDateField_, endTimeField_}) {
+        field->setProperty("formField", true);
+        moments->addWidget(field, 1);
+    }
+    column->addLayout(moments);
+
+    totalDaysBox_ = new QWidget;
+    totalDaysBox_->setObjectName(QStringLiteral("totalDaysBox"));
+    totalDaysBox_->setAttribute(Qt::WA_StyledBackground);
+    auto* daysRow = new QHBoxLayout(totalDaysBox_);
+    daysRow->setContentsMargins(16, 12, 16, 12);
+    daysRow->addWidget(label(QStringLiteral("Total Days:"), "totalDaysCaption",
+                             theme::latoFont(15, QFont::DemiBold)));
+    totalDays_ = label({}, "totalDays", theme::latoFont(15, QFont::Bold));
+    daysRow->addWidget(totalDays_);
+    daysRow->addStretch();
+    column->addWidget(totalDaysBox_);
+
+    picker_ =
+        new SupervisorSearchableDropdown(*pictures_, context.settings().employeePictureBaseUrl);
+    connect(picker_, &SupervisorSearchableDropdown::selectionChanged, this,
+            [this](const std::optional<SupervisorModel>& supervisor) {
+                _selectedSupervisor = supervisor;
+                redraw();
+            });
+    column->addWidget(picker_);
+
+    unpaidRow_ = new QWidget;
+    auto* unpaid = new QHBoxLayout(unpaidRow_);
+    unpaid->setContentsMargins(0, 0, 0, 0);
+    unpaid->setSpacing(16);
+    reasonBox_ = comboBox("unpaidReason");
+    reasonBox_->setPlaceholderText(QStringLiteral("Select reason for unpaid leave"));
+    reasonBox_->addItems(unpaidLeaveReasons());
+    reasonBox_->setCurrentIndex(-1);
+    reasonError_ = fieldError("unpaidReasonError");
+    unpaid->addWidget(captioned(QStringLiteral("Reason"), reasonBox_, reasonError_), 1,
+                      Qt::AlignTop);
+    _otherReasonController =
+        threeLines("otherReason", QStringLiteral("Please specify your reason..."));
+    otherReasonError_ = fieldError("otherReasonError");
+    otherReasonColumn_ =
+        captioned(QStringLiteral("Other Reason"), _otherReasonController, otherReasonError_);
+    unpaid->addWidget(otherReasonColumn_, 1, Qt::AlignTop);
+    column->addWidget(unpaidRow_);
+
+    _commentController = threeLines(
+        "comment", QStringLiteral("Optional: Add a comment for your time-off request..."));
+    commentError_ = fieldError("commentError");
+    commentColumn_ =
+        captioned(QStringLiteral("Comment (Optional)"), _commentController, commentError_);
+    column->addWidget(commentColumn_);
+
+    dateErrorBox_ = errorBox("dateErrorBox");
+    timeErrorBox_ = errorBox("timeErrorBox");
+    submitErrorBox_ = errorBox("submitErrorBox");
+    column->addWidget(dateErrorBox_);
+    column->addWidget(timeErrorBox_);
+    column->addWidget(submitErrorBox_);
+    column->addStretch();
+
+    scroll_ = thinScrollArea();
+    QScrollArea* scroll = scroll_;
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    content->setAutoFillBackground(false);
+    outer->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addStretch();
+    cancel_ = new QPushButton(QStringLiteral("Cancel"));
+    cancel_->setObjectName(QStringLiteral("cancelForm"));
+    cancel_->setProperty("look", "textButton");
+    cancel_->setFont(theme::latoFont(16, QFont::DemiBold));
+    cancel_->setMinimumSize(96, 48);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel_);
+    submit_ = new ButtonWidget(
+        editing ? QStringLiteral("Update Request") : QStringLiteral("Submit Request"),
+        theme::errorRed);
+    submit_->setObjectName(QStringLiteral("submitForm"));
+    submit_->setFont(theme::latoFont(16, QFont::Bold));
+    submit_->setMinimumHeight(48);
+    connect(submit_, &QPushButton::clicked, this, &TimeOffRequestForm::_submitForm);
+    buttons->addWidget(submit_);
+    outer->addLayout(buttons);
+
+    connect(typeBox_, &QComboBox::currentIndexChanged, this, &TimeOffRequestForm::onTypeChanged);
+    connect(priorityBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        _priority = priorityBox_->itemData(index).toInt();
+        redraw();
+    });
+    connect(reasonBox_, &QComboBox::currentIndexChanged, this,
+            &TimeOffRequestForm::onReasonChanged);
+
+    if (existingRequest_) {
+        fillFrom(*existingRequest_);
+    }
+    redraw();
+}
+
+TimeOffRequestForm::~TimeOffRequestForm() = default;
+
+void TimeOffRequestForm::showEvent(QShowEvent* event) {
+    RoundedDialog::showEvent(event);
+    // The dialog now knows the window it must fit.
+    redraw();
+    fitToWindow();
+    if (!opened_) {
+        opened_ = true;
+        _loadSupervisors();
+    }
+}
+
+void TimeOffRequestForm::fillFrom(const TimeOffRequestModel& request) {
+    _selectedType = formLeaveType(request.type);
+    schedule_.startDate = request.startDate.date();
+    schedule_.endDate = request.endDate.date();
+    const auto timeOf = [](const std::optional<QString>& text, const IsoDateTime& moment) {
+        return text ? *text : timeOfDayText(moment.time());
+    };
+    schedule_.startTime = timeOf(request.startTime, request.startDate);
+    schedule_.endTime = timeOf(request.endTime, request.endDate);
+    _priority = request.priority;
+    if (request.supervisorId) {
+        _selectedSupervisor = SupervisorModel{
+            *request.supervisorId, request.supervisorName.value_or(QStringLiteral("Unknown")),
+            *request.supervisorId + QStringLiteral(".jpg")};
+    }
+    const QSignalBlocker typeBlocker(typeBox_);
+    typeBox_->setCurrentText(_selectedType);
+    const QSignalBlocker priorityBlocker(priorityBox_);
+    priorityBox_->setCurrentIndex(priorityBox_->findData(_priority));
+    if (_selectedType != QStringLiteral("Unpaid Leave")) {
+        _commentController->setPlainText(request.comment);
+        return;
+    }
+    const QStringList reasons = unpaidLeaveReasons();
+    const QString other = reasons.last();
+    _unpaidReason = reasons.contains(request.reason) ? request.reason : other;
+    const QSignalBlocker reasonBlocker(reasonBox_);
+    reasonBox_->setCurrentText(_unpaidReason);
+    if (_unpaidReason == other) {
+        const QString own = request.reason == other ? (!request.comment.isEmpty()
+                                                           ? request.comment
+                                                           : request.feedBack.value_or(QString()))
+                                                    : request.reason;
+        _otherReasonController->setPlainText(own);
+    }
+}
+
+void TimeOffRequestForm::onTypeChanged(int index) {
+    _selectedType = typeBox_->itemText(index);
+    _unpaidReason.clear();
+    const QSignalBlocker blocker(reasonBox_);
+    reasonBox_->setCurrentIndex(-1);
+    _commentController->clear();
+    redraw();
+}
+
+void TimeOffRequestForm::onReasonChanged(int index) {
+    _unpaidReason = index < 0 ? QString() : reasonBox_->itemText(index);
+    if (_unpaidReason != unpaidLeaveReasons().last()) {
+        _otherReasonController->clear();
+    }
+    redraw();
+}
+
+bool TimeOffRequestForm::canSubmit() const {
+    return !schedule_.dateError && !schedule_.timeError && !_isSubmitting;
+}
+
+QCoro::Task<> TimeOffRequestForm::_loadSupervisors() {
+    QPointer<TimeOffRequestForm> self(this);
+    _isLoadingSupervisors = true;
+    _supervisorError.reset();
+    redraw();
+    auto call = attempt(fetchSupervisors(context_.timeOffClient()));
+    const auto outcome = co_await call;
+    if (!self) {
+        co_return;
+    }
+    if (outcome.succeeded()) {
+        _supervisors = *outcome.value;
+    } else {
+        _supervisorError = outcome.error;
+    }
+    _isLoadingSupervisors = false;
+    redraw();
+}
+
+QCoro::Task<> TimeOffRequestForm::_selectDate(bool isStart) {
+    QPointer<TimeOffRequestForm> self(this);
+    const QDate today = context_.clock().now().date();
+    const std::optional<QDate> shown =
+        isStart ? schedule_.startDate
+                : (schedule_.endDate ? schedule_.endDate : schedule_.startDate);
+    auto* picker =
+        new DatePickerDialog(shown.value_or(today), today, today.addDays(daysAhead), this);
+    auto opened = openDialog(picker);
+    const std::optional<int> answer = co_await opened;
+    if (!self || !answer) {
+        co_return;
+    }
+    picker->deleteLater();
+    if (*answer != QDialog::Accepted) {
+        co_return;
+    }
+    if (isStart) {
+        schedule_.pickStartDate(picker->selectedDate());
+    } else {
+        schedule_.pickEndDate(picker->selectedDate());
+    }
+    redraw();
+}
+
+QCoro::Task<> TimeOffRequestForm::_selectTime(bool isStart) {
+    QPointer<TimeOffRequestForm> self(this);
+    const auto current = readTimeOfDay(isStart ? schedule_.startTime : schedule_.endTime);
+    auto* picker = new TimePickerDialog(current.value_or(context_.clock().now().time()), this);
+    auto opened = openDialog(picker);
+    const std::optional<int> answer = co_await opened;
+    if (!self || !answer) {
+        co_return;
+    }
+    picker->deleteLater();
+    if (*answer != QDialog::Accepted) {
+        co_return;
+    }
+    if (isStart) {
+        schedule_.pickStartTime(picker->time());
+    } else {
+        schedule_.pickEndTime(picker->time());
+    }
+    redraw();
+}
+
+bool TimeOffRequestForm::runFieldChecks() {
+    bool passed = true;
+    const auto check = [&passed](QLabel* error, const QString& message) {
+        showFieldError(error, message);
+        passed = passed && message.isEmpty();
+    };
+    check(typeError_, typeBox_->currentIndex() < 0 ? QStringLiteral("Please select a request type")
+                                                   : QString());
+    check(priorityError_, priorityBox_->currentIndex() < 0
+                              ? QStringLiteral("Please select a priority level")
+                              : QString());
+    if (_selectedType == QStringLiteral("Unpaid Leave")) {
+        check(reasonError_, _unpaidReason.isEmpty()
+                                ? QStringLiteral("Please select a reason for unpaid leave")
+                                : QString());
+        if (_unpaidReason == unpaidLeaveReasons().last()) {
+            const QString own = _otherReasonController->toPlainText().trimmed();
+            check(otherReasonError_, own.isEmpty() ? QStringLiteral("Please specify your reason")
+                                     : own.size() < 10
+                                         ? QStringLiteral("Reason must be at least 10 characters")
+                                         : QString());
+        }
+    } else {
+        const QString comment = _commentController->toPlainText().trimmed();
+        check(commentError_, !comment.isEmpty() && comment.size() < 10
+                                 ? QStringLiteral("Comment must be at least 10 characters")
+                                 : QString());
+    }
+    return passed;
+}
+
+void TimeOffRequestForm::_submitForm() {
+    if (!runFieldChecks() || !canSubmit()) {
+        return;
+    }
+    if (!schedule_.startDate || !schedule_.endDate) {
+        context_.notices().show(QStringLiteral("Please select both start and end dates"),
+                                Notices::failure);
+        return;
+    }
+    if (*schedule_.endDate < *schedule_.startDate) {
+        schedule_.dateError = TimeOffSchedule::endBeforeStart;
+        redraw();
+        return;
+    }
+    const auto minutes = [](const QString& text) {
+        const auto time = readTimeOfDay(text);
+        return time ? time->hour() * 60 + time->minute() : 0;
+    };
+    if (schedule_.isSameDay() && minutes(schedule_.startTime) >= minutes(schedule_.endTime)) {
+        schedule_.timeError = TimeOffSchedule::endNotAfterStart;
+        redraw();
+        return;
+    }
+    schedule_.dateError.reset();
+    schedule_.timeError.reset();
+    submitError_.reset();
+    _isSubmitting = true;
+    redraw();
+    QString failure;
+    submitted_ = buildRecord(&failure);
+    _isSubmitting = false;
+    redraw();
+    if (!submitted_) {
+        context_.notices().show(QStringLiteral("Error: ") + failure, Notices::failure);
+        return;
+    }
+    accept();
+}
+
+std::optional<TimeOffRequestModel> TimeOffRequestForm::buildRecord(QString* failure) const {
+    const auto start = combineDateTime(*schedule_.startDate, schedule_.startTime);
+    const auto end = combineDateTime(*schedule_.endDate, schedule_.endTime);
+    if (!start || !end) {
+        *failure = QStringLiteral("Exception: The time of day cannot be read: ") +
+                   (start ? schedule_.endTime : schedule_.startTime);
+        return std::nullopt;
+    }
+    QString reason = _selectedType;
+    std::optional<QString> note;
+    if (_selectedType == QStringLiteral("Unpaid Leave")) {
+        reason = _unpaidReason;
+        if (_unpaidReason == unpaidLeaveReasons().last()) {
+            note = _otherReasonController->toPlainText().trimmed();
+        }
+    } else if (const QString comment = _commentController->toPlainText().trimmed();
+               !comment.isEmpty()) {
+        note = comment;
+    }
+    const IsoDateTime now = IsoDateTime::fromDateTime(context_.clock().now());
+    const TimeOffRequestModel* old = existingRequest_ ? &*existingRequest_ : nullptr;
+    TimeOffRequestModel record;
+    record.id = old ? old->id : std::nullopt;
+    record.userId = userId_;
+    record.fullName = userName_;
+    record.aliasName = userAlias_;
+    record.avatar = old ? old->avatar : QStringLiteral("default.jpg");
+    record.comment = note.value_or(QString());
+    record.feedBack = note;
+    record.startDate = *start;
+    record.endDate = *end;
+    record.type = leaveTypeCode(_selectedType);
+    record.reason = reason;
+    record.status = kTimeOffRequested;
+    record.priority = _priority;
+    record.isSoftDeleted = old ? old->isSoftDeleted : false;
+    if (_selectedSupervisor) {
+        record.supervisorId = _selectedSupervisor->value;
+        record.supervisorName = _selectedSupervisor->label;
+    }
+    record.totalCount = old ? old->totalCount : 0;
+    record.createdBy = userId_;
+    record.createdByName = userName_;
+    record.createdDate = old ? old->createdDate : now;
+    if (old) {
+        record.lastModifiedBy = old->lastModifiedBy;
+        record.lastModifiedByName = old->lastModifiedByName;
+        record.lastModifiedDate = old->lastModifiedDate;
+        record.approvedDate = old->approvedDate;
+        record.approvedBy = old->approvedBy;
+        record.rejectionReason = old->rejectionReason;
+    }
+    record.requestType = _selectedType;
+    record.startTime = schedule_.startTime;
+    record.endTime = schedule_.endTime;
+    record.requestedDate = old ? old->requestedDate : now;
+    record.totalDays = schedule_.calculateDays();
+    return record;
+}
+
+void TimeOffRequestForm::showSubmitFailure(const QString& message) {
+    submitError_ = message;
+    redraw();
+}
+
+void TimeOffRequestForm::redraw() {
+    startDateField_->setValue(shortDate(schedule_.startDate), QStringLiteral("Select Date"));
+    endDateField_->setValue(shortDate(schedule_.endDate), QStringLiteral("Select Date"));
+    endDateField_->setEnabled(schedule_.startDate.has_value());
+    startTimeField_->setValue(schedule_.startTime);
+    endTimeField_->setValue(schedule_.endTime);
+    const bool bothDates = schedule_.startDate && schedule_.endDate;
+    totalDaysBox_->setVisible(bothDates);
+    totalDays_->setText(timeoff::dayCount(schedule_.calculateDays()));
+
+    picker_->setSupervisors(_supervisors);
+    picker_->setSelectedSupervisor(_selectedSupervisor);
+    picker_->setLoading(_isLoadingSupervisors);
+    picker_->setErrorText(_supervisorError);
+
+    const bool unpaid = _selectedType == QStringLiteral("Unpaid Leave");
+    unpaidRow_->setVisible(unpaid);
+    otherReasonColumn_->setVisible(unpaid && _unpaidReason == unpaidLeaveReasons().last());
+    commentColumn_->setVisible(!unpaid);
+
+    showError(dateErrorBox_, schedule_.dateError);
+    showError(timeErrorBox_, schedule_.timeError);
+    showError(submitErrorBox_, submitError_);
+    cancel_->setEnabled(!_isSubmitting);
+    submit_->setEnabled(canSubmit());
+
+    // The content decides the height; the dialog caps it to the window, and the rest scrolls.
+    scroll_->setMinimumHeight(std::min(content_->sizeHint().height(), maximumScrollHeight()));
+    adjustSize();
+}
+
+int TimeOffRequestForm::maximumScrollHeight() const {
+    constexpr int chrome = 24 + 44 + 16 + 16 + 48 + 24;  // margins, title, buttons
+    return std::max(200, maximumHeight() - chrome);
+}

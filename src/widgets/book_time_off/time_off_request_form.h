@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QList>
+#include <optional>
+
+#include "models/supervisor_model.h"
+#include "models/time_off_request_model.h"
+#include "widgets/book_time_off/time_off_schedule.h"
+#include "widgets/common/rounded_dialog.h"
+
+class KioskContext;
+class NetworkPictures;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class SupervisorSearchableDropdown;
+class TapField;
+
+// The dialog in which an employee writes a new request or edits one still only requested. It
+// reads the supervisors itself; everything else it hands to its host: a valid submit accepts the
+// dialog with the record built (submittedRecord()), Cancel and the close icon reject it. A tap
+// outside does not close it.
+class TimeOffRequestForm : public RoundedDialog {
+    Q_OBJECT
+
+  public:
+    TimeOffRequestForm(KioskContext& context, std::optional<TimeOffRequestModel> existingRequest,
+                       QString userId, QString userName, QString userAlias,
+                       QWidget* parent = nullptr);
+    ~TimeOffRequestForm() override;
+
+    const std::optional<TimeOffRequestModel>& submittedRecord() const { return submitted_; }
+    // The host could not store the record: the form shows why above its buttons, keeping what
+    // the employee wrote, so it can be sent again.
+    void showSubmitFailure(const QString& message);
+
+    const TimeOffSchedule& schedule() const { return schedule_; }
+    QString selectedType() const { return _selectedType; }
+    int priority() const { return _priority; }
+    QString unpaidReason() const { return _unpaidReason; }
+    const std::optional<SupervisorModel>& selectedSupervisor() const { return _selectedSupervisor; }
+    bool isLoadingSupervisors() const { return _isLoadingSupervisors; }
+    bool canSubmit() const;
+    // Whole days of the chosen dates plus one; 0 until both are chosen.
+    int calculateDays() const { return schedule_.calculateDays(); }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    QCoro::Task<> _loadSupervisors();
+    QCoro::Task<> _selectDate(bool isStart);
+    QCoro::Task<> _selectTime(bool isStart);
+    void _submitForm();
+    bool runFieldChecks();
+    std::optional<TimeOffRequestModel> buildRecord(QString* failure) const;
+    void fillFrom(const TimeOffRequestModel& request);
+
+    void onTypeChanged(int index);
+    void onReasonChanged(int index);
+    void redraw();
+    int maximumScrollHeight() const;
+
+    KioskContext& context_;
+    std::optional<TimeOffRequestModel> existingRequest_;
+    QString userId_;
+    QString userName_;
+    QString userAlias_;
+    std::optional<TimeOffRequestModel> submitted_;
+    bool opened_ = false;
+
+    QString _selectedType = QStringLiteral("Vacation");
+    TimeOffSchedule schedule_;
+    int _priority = 1;
+    std::optional<SupervisorModel> _selectedSupervisor;
+    QList<SupervisorModel> _supervisors;
+    bool _isLoadingSupervisors = false;
+    std::optional<QString> _supervisorError;
+    QString _unpaidReason;
+    bool _isSubmitting = false;
+    std::optional<QString> submitError_;
+
+    NetworkPictures* pictures_;
+    QComboBox* typeBox_;
+    QComboBox* priorityBox_;
+    QLabel* typeError_;
+    QLabel* priorityError_;
+    TapField* startDateField_;
+    TapField* startTimeField_;
+    TapField* endDateField_;
+    TapField* endTimeField_;
+    QWidget* totalDaysBox_;
+    QLabel* totalDays_;
+    SupervisorSearchableDropdown* picker_;
+    QWidget* unpaidRow_;
+    QComboBox* reasonBox_;
+    QLabel* reasonError_;
+    QWidget* otherReasonColumn_;
+    QPlainTextEdit* _otherReasonController;
+    QLabel* otherReasonError_;
+    QWidget* commentColumn_;
+    QPlainTextEdit* _commentController;
+    QLabel* commentError_;
+    QWidget* dateErrorBox_;
+    QWidget* timeErrorBox_;
+    QWidget* submitErrorBox_;
+    QPushButton* cancel_;
+    QPushButton* submit_;
+    QWidget* content_;
+    QScrollArea* scroll_;
+};

@@ -1,0 +1,234 @@
+#include "widgets/book_time_off/time_off_requests_table.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "models/time_off_codes.h"
+#include "widgets/book_time_off/request_details_dialog.h"
+#include "widgets/book_time_off/time_off_texts.h"
+#include "widgets/common/action_icons.h"
+#include "widgets/common/code_chip.h"
+#include "widgets/common/elided_label.h"
+#include "widgets/common/shadow_card.h"
+#include "widgets/common/theme.h"
+#include "widgets/common/thin_scroll_area.h"
+
+namespace {
+
+const QString editAction = QStringLiteral("Edit Request");
+const QString deleteAction = QStringLiteral("Delete Request");
+const QString detailsAction = QStringLiteral("View Details");
+
+struct Column {
+    QString heading;
+    int flex;
+};
+
+const std::array<Column, 9> columns = {{
+    {QStringLiteral("Reason"), 2},
+    {QStringLiteral("Date & Time"), 3},
+    {QStringLiteral("Duration"), 1},
+    {QStringLiteral("SuperVisor"), 1},
+    {QStringLiteral("Response"), 2},
+    {QStringLiteral("Created"), 1},
+    {QStringLiteral("Priority"), 1},
+    {QStringLiteral("Status"), 1},
+    {QStringLiteral("Actions"), 1},
+}};
+
+constexpr int headingHeight = 56;
+constexpr int rowHeight = 64;
+constexpr int actionSize = 40;  // a finger's target
+constexpr int actionsColumn = 8;
+
+QLabel* cell(const QString& text, const char* name, const QFont& font, bool elided = false) {
+    QLabel* label = elided ? new ElidedLabel(text) : new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(font);
+    return label;
+}
+
+QWidget* stacked(QWidget* top, QWidget* bottom) {
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addStretch();
+    column->addWidget(top);
+    column->addWidget(bottom);
+    column->addStretch();
+    return box;
+}
+
+QToolButton* actionButton(const QString& name, const char* objectName, const QPixmap& icon) {
+    auto* button = new QToolButton;
+    button->setObjectName(QLatin1String(objectName));
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(18, 18));
+    button->setFixedSize(actionSize, actionSize);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+TimeOffRequestsTable::TimeOffRequestsTable(QWidget* parent)
+    : QWidget(parent), pages_(new QStackedLayout(this)) {
+    pages_->setContentsMargins(0, 0, 0, 0);
+
+    emptyPage_ = new QWidget;
+    emptyPage_->setObjectName(QStringLiteral("timeOffEmpty"));
+    auto* emptyColumn = new QVBoxLayout(emptyPage_);
+    emptyColumn->setSpacing(12);
+    auto* icon = new QLabel;
+    icon->setPixmap(icons::calendarBusy(64, theme::grey400));
+    emptyColumn->addStretch();
+    emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(cell(QStringLiteral("No time-off requests found"), "timeOffEmptyText",
+                                theme::latoFont(18, QFont::DemiBold)),
+                           0, Qt::AlignHCenter);
+    emptyColumn->addWidget(
+        cell(QStringLiteral("Click the \"Request Time-Off\" button to create your first request"),
+             "timeOffEmptyHint", theme::latoFont(14)),
+        0, Qt::AlignHCenter);
+    emptyColumn->addStretch();
+
+    auto* card = new ShadowCard(12, {theme::hairline, QPointF(0, 4), 10});
+    card->setObjectName(QStringLiteral("timeOffTable"));
+    rowsHost_ = new QWidget;
+    rowsHost_->setObjectName(QStringLiteral("timeOffRows"));
+    QScrollArea* scroll = thinScrollArea();
+    scroll->setWidget(rowsHost_);
+    rowsHost_->setAutoFillBackground(false);
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->addWidget(scroll);
+    tablePage_ = card;
+
+    pages_->addWidget(emptyPage_);
+    pages_->addWidget(tablePage_);
+    setRequests({});
+}
+
+void TimeOffRequestsTable::setRequests(const QList<TimeOffRequestModel>& requests) {
+    requests_ = requests;
+    // The rows are built anew: a page holds at most a few dozen requests.
+    delete grid_;
+    qDeleteAll(rowsHost_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    grid_ = new QGridLayout(rowsHost_);
+    grid_->setContentsMargins(16, 0, 16, 8);
+    grid_->setHorizontalSpacing(12);
+    grid_->setVerticalSpacing(0);
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        grid_->setColumnStretch(c, columns[c].flex);
+        grid_->setColumnMinimumWidth(c, c == actionsColumn ? 3 * actionSize : 0);
+        auto* heading =
+            cell(columns[c].heading, "timeOffHeading", theme::latoFont(14, QFont::Bold));
+        heading->setFixedHeight(headingHeight);
+        grid_->addWidget(heading, 0, c);
+    }
+    for (int r = 0; r < requests_.size(); ++r) {
+        addRow(1 + 2 * r, requests_.at(r));
+    }
+    grid_->setRowStretch(1 + 2 * static_cast<int>(requests_.size()), 1);
+    pages_->setCurrentWidget(requests_.isEmpty() ? emptyPage_ : tablePage_);
+}
+
+void TimeOffRequestsTable::addRow(int row, const TimeOffRequestModel& request) {
+    auto* line = new QFrame;
+    line->setObjectName(QStringLiteral("timeOffRowLine"));
+    line->setFixedHeight(1);
+    grid_->addWidget(line, row, 0, 1, static_cast<int>(columns.size()));
+
+    const int at = row + 1;
+    grid_->setRowMinimumHeight(at, rowHeight);
+    const QFont small = theme::latoFont(12, QFont::DemiBold);
+    grid_->addWidget(
+        stacked(cell(request.reason, "timeOffReason", theme::latoFont(14, QFont::DemiBold), true),
+                cell(leaveTypeText(request.type), "timeOffLeaveType", theme::latoFont(12))),
+        at, 0);
+    grid_->addWidget(
+        stacked(cell(QStringLiteral("Start: ") + timeoff::formatDateTime(request.startDate),
+                     "timeOffDates", small),
+                cell(QStringLiteral("End: ") + timeoff::formatDateTime(request.endDate),
+                     "timeOffDates", small)),
+        at, 1);
+    grid_->addWidget(
+        cell(timeoff::dayCount(request.totalDaysCalculated()), "timeOffDuration", small), at, 2,
+        Qt::AlignLeft | Qt::AlignVCenter);
+    grid_->addWidget(cell(supervisorShortName(request.supervisorName), "timeOffSupervisor",
+                          theme::latoFont(14, QFont::DemiBold), true),
+                     at, 3);
+    grid_->addWidget(cell(request.feedBack.value_or(QString()), "timeOffResponse", small, true), at,
+                     4);
+    grid_->addWidget(cell(timeoff::formatDateOnly(request.createdDate), "timeOffCreated", small),
+                     at, 5);
+    const TimeOffPriorityCode priority = timeOffPriority(request.priority);
+    auto* priorityChip = new CodeChip(priority.text, QColor::fromRgba(priority.argb), 8, small);
+    priorityChip->setObjectName(QStringLiteral("timeOffPriority"));
+    grid_->addWidget(priorityChip, at, 6, Qt::AlignLeft | Qt::AlignVCenter);
+    const TimeOffStatusCode status = timeOffStatus(request.status);
+    auto* statusChip = new CodeChip(status.displayText, timeoff::statusColor(status.key), 16,
+                                    theme::latoFont(12, QFont::Bold));
+    statusChip->setObjectName(QStringLiteral("timeOffStatus"));
+    grid_->addWidget(statusChip, at, 7, Qt::AlignLeft | Qt::AlignVCenter);
+    grid_->addWidget(actionsOf(request), at, 8, Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QWidget* TimeOffRequestsTable::actionsOf(const TimeOffRequestModel& request) {
+    auto* box = new QWidget;
+    box->setObjectName(QStringLiteral("timeOffActions"));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (const QString& action : actionsFor(request.status)) {
+        QToolButton* button = nullptr;
+        if (action == editAction) {
+            button = actionButton(action, "editRequest", icons::pencil(18, theme::linkBlue));
+            connect(button, &QToolButton::clicked, this,
+                    [this, request] { emit editRequested(request); });
+        } else if (action == deleteAction) {
+            button = actionButton(action, "deleteRequest", icons::bin(18, theme::primary));
+            connect(button, &QToolButton::clicked, this, [this, id = request.id] {
+                // A request the backend has not stored has nothing to withdraw.
+                if (id) {
+                    emit deleteRequested(*id);
+                }
+            });
+        } else {
+            button = actionButton(action, "viewDetails", icons::eye(18, theme::grey600));
+            connect(button, &QToolButton::clicked, this,
+                    [this, request] { showRequestDetails(request); });
+        }
+        row->addWidget(button);
+    }
+    return box;
+}
+
+void TimeOffRequestsTable::showRequestDetails(const TimeOffRequestModel& request) {
+    auto* dialog = new RequestDetailsDialog(request, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+QStringList TimeOffRequestsTable::actionsFor(int status) {
+    if (status == kTimeOffRequested) {
+        return {editAction, deleteAction, detailsAction};
+    }
+    return {detailsAction};
+}
+
+QString TimeOffRequestsTable::supervisorShortName(const std::optional<QString>& supervisorName) {
+    if (!supervisorName) {
+        return QStringLiteral("N/A");
+    }
+    return supervisorName->section(QLatin1Char(' '), 0, 0);
+}

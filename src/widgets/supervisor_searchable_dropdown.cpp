@@ -1,0 +1,290 @@
+#include "widgets/supervisor_searchable_dropdown.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "widgets/common/action_icons.h"
+#include "widgets/common/activity_indicator.h"
+#include "widgets/common/icons.h"
+#include "widgets/common/network_pictures.h"
+#include "widgets/common/theme.h"
+#include "widgets/common/thin_scroll_area.h"
+
+namespace {
+
+constexpr int rowHeight = 48;
+constexpr int rowPicture = 32;   // radius 16
+constexpr int chipPicture = 24;  // radius 12
+constexpr int listHeight = 200;
+constexpr int target = 40;  // a finger's target
+
+// One supervisor on offer: picture, name and whether it is the current choice.
+class SupervisorRow : public QAbstractButton {
+  public:
+    SupervisorRow(SupervisorModel supervisor, bool chosen, NetworkPictures& pictures, QUrl url)
+        : supervisor_(std::move(supervisor))
+        , chosen_(chosen)
+        , pictures_(pictures)
+        , url_(std::move(url)) {
+        setObjectName(QStringLiteral("supervisorRow"));
+        setAccessibleName(supervisor_.label);
+        setFixedHeight(rowHeight);
+        setCursor(Qt::PointingHandCursor);
+        setFont(theme::latoFont(14));
+        connect(&pictures_, &NetworkPictures::settled, this, [this](const QUrl& settled) {
+            if (settled == url_) {
+                update();
+            }
+        });
+    }
+
+    const SupervisorModel& supervisor() const { return supervisor_; }
+    bool isChosen() const { return chosen_; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (isDown()) {
+            painter.fillRect(rect(), theme::grey100);
+        }
+        const int top = (height() - rowPicture) / 2;
+        painter.drawPixmap(12, top, circularPicture(pictures_.picture(url_), rowPicture));
+        painter.setPen(theme::grey900);
+        const QRect name(12 + rowPicture + 12, 0, width() - rowPicture - 80, height());
+        painter.drawText(name, Qt::AlignVCenter | Qt::AlignLeft,
+                         fontMetrics().elidedText(supervisor_.label, Qt::ElideRight, name.width()));
+        const QPixmap mark = chosen_ ? icons::checkCircle(22, theme::primary)
+                                     : icons::emptyCircle(22, theme::grey500);
+        painter.drawPixmap(width() - 12 - 22, (height() - 22) / 2, mark);
+    }
+
+  private:
+    SupervisorModel supervisor_;
+    bool chosen_;
+    NetworkPictures& pictures_;
+    QUrl url_;
+};
+
+QWidget* framedBox(const char* name) {
+    auto* box = new QWidget;
+    box->setObjectName(QLatin1String(name));
+    box->setAttribute(Qt::WA_StyledBackground);
+    return box;
+}
+
+QToolButton* iconButton(const char* name, const QString& tip, QSize size) {
+    auto* button = new QToolButton;
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setFixedSize(size);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pictures,
+                                                           QUrl pictureBaseUrl, QWidget* parent)
+    : QWidget(parent), pictures_(pictures), pictureBaseUrl_(std::move(pictureBaseUrl)) {
+    setObjectName(QStringLiteral("supervisorPicker"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* heading = new QLabel(QStringLiteral("Supervisors"));
+    heading->setObjectName(QStringLiteral("supervisorsHeading"));
+    heading->setFont(theme::latoFont(16, QFont::DemiBold));
+    column->addWidget(heading);
+
+    loadingBox_ = framedBox("supervisorLoading");
+    auto* loadingRow = new QHBoxLayout(loadingBox_);
+    loadingRow->setContentsMargins(16, 12, 16, 12);
+    loadingRow->setSpacing(12);
+    loadingRow->addWidget(new ActivityIndicator(theme::primary, 20));
+    auto* loadingText = new QLabel(QStringLiteral("Loading supervisors..."));
+    loadingText->setObjectName(QStringLiteral("supervisorLoadingText"));
+    loadingText->setFont(theme::latoFont(14));
+    loadingRow->addWidget(loadingText, 1);
+    column->addWidget(loadingBox_);
+
+    pickerBox_ = framedBox("supervisorBox");
+    auto* pickerColumn = new QVBoxLayout(pickerBox_);
+    pickerColumn->setContentsMargins(12, 4, 4, 4);
+    pickerColumn->setSpacing(4);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->setSpacing(8);
+    auto* searchIcon = new QLabel;
+    searchIcon->setPixmap(icons::search(20, theme::grey600));
+    searchRow->addWidget(searchIcon);
+    _searchController = new QLineEdit;
+    _searchController->setObjectName(QStringLiteral("supervisorSearch"));
+    _searchController->setPlaceholderText(QStringLiteral("Search supervisors..."));
+    _searchController->setFont(theme::latoFont(14));
+    _searchController->setFrame(false);
+    _searchController->setMinimumHeight(target);
+    _searchController->installEventFilter(this);
+    connect(_searchController, &QLineEdit::textChanged, this,
+            &SupervisorSearchableDropdown::_onSearchChanged);
+    searchRow->addWidget(_searchController, 1);
+    toggle_ =
+        iconButton("supervisorToggle", QStringLiteral("Show supervisors"), QSize(target, target));
+    connect(toggle_, &QToolButton::clicked, this, [this] { setExpanded(!_isExpanded); });
+    searchRow->addWidget(toggle_);
+    pickerColumn->addLayout(searchRow);
+
+    chip_ = framedBox("supervisorChip");
+    auto* chipRow = new QHBoxLayout(chip_);
+    chipRow->setContentsMargins(8, 0, 0, 0);
+    chipRow->setSpacing(8);
+    chipPicture_ = new QLabel;
+    chipRow->addWidget(chipPicture_);
+    chipName_ = new QLabel;
+    chipName_->setObjectName(QStringLiteral("supervisorChipName"));
+    chipName_->setFont(theme::latoFont(12));
+    chipRow->addWidget(chipName_);
+    auto* remove =
+        iconButton("removeSupervisor", QStringLiteral("Remove supervisor"), QSize(target, target));
+    remove->setIcon(icons::close(16, theme::grey700));
+    remove->setIconSize(QSize(16, 16));
+    connect(remove, &QToolButton::clicked, this, &SupervisorSearchableDropdown::_clearSelection);
+    chipRow->addWidget(remove);
+    pickerColumn->addWidget(chip_, 0, Qt::AlignLeft);
+
+    list_ = thinScrollArea();
+    list_->setObjectName(QStringLiteral("supervisorList"));
+    rowsHost_ = new QWidget;
+    rows_ = new QVBoxLayout(rowsHost_);
+    rows_->setContentsMargins(0, 0, 8, 0);
+    rows_->setSpacing(0);
+    list_->setWidget(rowsHost_);
+    list_->setWidgetResizable(true);
+    rowsHost_->setAutoFillBackground(false);
+    pickerColumn->addWidget(list_);
+    column->addWidget(pickerBox_);
+
+    errorBox_ = framedBox("supervisorErrorBox");
+    auto* errorRow = new QHBoxLayout(errorBox_);
+    errorRow->setContentsMargins(12, 12, 12, 12);
+    errorRow->setSpacing(8);
+    auto* errorIcon = new QLabel;
+    errorIcon->setPixmap(icons::errorCircle(16, theme::primary));
+    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
+    errorLabel_ = new QLabel;
+    errorLabel_->setObjectName(QStringLiteral("supervisorError"));
+    errorLabel_->setFont(theme::latoFont(14));
+    errorLabel_->setWordWrap(true);
+    errorRow->addWidget(errorLabel_, 1);
+    column->addWidget(errorBox_);
+
+    connect(&pictures_, &NetworkPictures::settled, this, [this] { redrawChip(); });
+    redraw();
+}
+
+void SupervisorSearchableDropdown::setSupervisors(const QList<SupervisorModel>& supervisors) {
+    supervisors_ = supervisors;
+    _onSearchChanged();
+}
+
+void SupervisorSearchableDropdown::setSelectedSupervisor(
+    const std::optional<SupervisorModel>& supervisor) {
+    selected_ = supervisor;
+    redraw();
+}
+
+void SupervisorSearchableDropdown::setLoading(bool isLoading) {
+    isLoading_ = isLoading;
+    redraw();
+}
+
+void SupervisorSearchableDropdown::setErrorText(const std::optional<QString>& errorText) {
+    errorText_ = errorText;
+    redraw();
+}
+
+void SupervisorSearchableDropdown::setExpanded(bool expanded) {
+    _isExpanded = expanded;
+    redraw();
+}
+
+bool SupervisorSearchableDropdown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _searchController && event->type() == QEvent::MouseButtonPress && !_isExpanded) {
+        setExpanded(true);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SupervisorSearchableDropdown::_onSearchChanged() {
+    const QString search = _searchController->text().toLower();
+    _filteredSupervisors.clear();
+    for (const SupervisorModel& supervisor : supervisors_) {
+        if (supervisor.label.toLower().contains(search)) {
+            _filteredSupervisors.append(supervisor);
+        }
+    }
+    redraw();
+}
+
+void SupervisorSearchableDropdown::_selectSupervisor(const SupervisorModel& supervisor) {
+    emit selectionChanged(supervisor);
+    setExpanded(false);
+}
+
+void SupervisorSearchableDropdown::_clearSelection() {
+    emit selectionChanged(std::nullopt);
+}
+
+void SupervisorSearchableDropdown::redraw() {
+    loadingBox_->setVisible(isLoading_);
+    pickerBox_->setVisible(!isLoading_ && !errorText_);
+    errorBox_->setVisible(!isLoading_ && errorText_.has_value());
+    errorLabel_->setText(errorText_.value_or(QString()));
+    toggle_->setIcon(_isExpanded ? icons::chevronUp(24, theme::grey700)
+                                 : icons::chevronDown(24, theme::grey700));
+    toggle_->setIconSize(QSize(24, 24));
+    redrawChip();
+    redrawRows();
+}
+
+void SupervisorSearchableDropdown::redrawChip() {
+    chip_->setVisible(selected_.has_value());
+    if (!selected_) {
+        return;
+    }
+    chipName_->setText(selected_->label);
+    chipPicture_->setPixmap(
+        circularPicture(pictures_.picture(selected_->imageUrl(pictureBaseUrl_)), chipPicture));
+}
+
+void SupervisorSearchableDropdown::redrawRows() {
+    list_->setVisible(_isExpanded);
+    // The tapped row is still in its own click when the list closes, so rows go later.
+    while (QLayoutItem* item = rows_->takeAt(0)) {
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+    if (!_isExpanded) {
+        return;
+    }
+    for (const SupervisorModel& supervisor : _filteredSupervisors) {
+        const bool chosen = selected_ && selected_->value == supervisor.value;
+        auto* row =
+            new SupervisorRow(supervisor, chosen, pictures_, supervisor.imageUrl(pictureBaseUrl_));
+        connect(row, &QAbstractButton::clicked, this,
+                [this, supervisor] { _selectSupervisor(supervisor); });
+        rows_->addWidget(row);
+    }
+    rows_->addStretch();
+    list_->setFixedHeight(
+        std::min(listHeight, rowHeight * static_cast<int>(_filteredSupervisors.size()) + 2));
+}
