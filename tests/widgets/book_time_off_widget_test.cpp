@@ -1,0 +1,318 @@
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+#include "clock_screen_scene.h"
+#include "sample_time_off.h"
+#include "time_off_scene.h"
+#include "widgets/book_time_off/book_time_off_widget.h"
+#include "widgets/book_time_off/confirm_delete_dialog.h"
+#include "widgets/book_time_off/date_picker_dialog.h"
+#include "widgets/book_time_off/time_off_request_form.h"
+#include "widgets/book_time_off/time_off_requests_table.h"
+#include "widgets/supervisor_searchable_dropdown.h"
+
+namespace {
+
+template <typename T>
+T* shown(QWidget* root, const QString& name = {}) {
+    for (T* child : root->findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void click(QWidget* root, const QString& name) {
+    QAbstractButton* button = shown<QAbstractButton>(root, name);
+    QVERIFY2(button, qPrintable(name));
+    QVERIFY2(button->isEnabled(), qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Taps the date field and picks the day in the calendar that opens.
+void pickDate(QWidget* form, const QString& field, QDate day) {
+    click(form, field);
+    QTRY_VERIFY(shown<DatePickerDialog>(form));
+    DatePickerDialog* picker = shown<DatePickerDialog>(form);
+    picker->setSelectedDate(day);
+    QCOMPARE(picker->selectedDate(), day);
+    click(picker, "pickerOk");
+    QTRY_VERIFY(!shown<DatePickerDialog>(form));
+    QTest::qWait(10);  // the form hears the answer from the event loop
+}
+
+QJsonObject queryOf(const RecordedRequest& request) {
+    QJsonObject items;
+    for (const QString& pair : request.query.split('&')) {
+        items.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    }
+    return items;
+}
+
+QString pageAsked(const TestHttpServer& server) {
+    return queryOf(server.last(TimeOffScene::listPath)).value("page").toString();
+}
+
+}  // namespace
+
+class BookTimeOffWidgetTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TimeOffScene> scene_;
+    std::unique_ptr<BookTimeOffWidget> panel_;
+
+    BookTimeOffWidget* openPanel() {
+        panel_ = std::make_unique<BookTimeOffWidget>(scene_->context(), "u-7");
+        panel_->resize(820, 620);
+        panel_->show();
+        return panel_.get();
+    }
+
+    bool loaded() {
+        return QTest::qWaitFor([this] { return !panel_->isLoading(); });
+    }
+
+    TimeOffRequestForm* form() { return shown<TimeOffRequestForm>(panel_.get()); }
+
+    QString notice() { return scene_->context().notices().text(); }
+
+    QStringList pagerTexts() {
+        auto* pager = panel_->findChild<QWidget*>("timeOffPager");
+        if (!pager->isVisible()) {
+            return {};
+        }
+        return {panel_->findChild<QPushButton*>("previousPage")->isEnabled() ? "Previous"
+                                                                             : "(Previous)",
+                panel_->findChild<QLabel*>("pageLabel")->text(),
+                panel_->findChild<QPushButton*>("nextPage")->isEnabled() ? "Next" : "(Next)"};
+    }
+
+  private slots:
+    void init() {
+        scene_ = std::make_unique<TimeOffScene>();
+        scene_->kiosk().clock().set(QDateTime(QDate(2025, 3, 4), QTime(8, 0)));
+    }
+
+    void cleanup() {
+        panel_.reset();
+        scene_.reset();
+    }
+
+    void theFirstLoadShowsTheSpinnerThenTheRows() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200,
+                                   timeOffPageJson(sampleRequestsInEveryStatus()), 200);
+        openPanel();
+        QTRY_VERIFY(panel_->isLoading());
+        QVERIFY(shown<QWidget>(panel_.get(), "timeOffSpinner"));
+        QVERIFY(!panel_->findChild<QPushButton*>("requestTimeOffButton")->isEnabled());
+        QVERIFY(loaded());
+        QVERIFY(!shown<QWidget>(panel_.get(), "timeOffSpinner"));
+        QCOMPARE(panel_->findChild<TimeOffRequestsTable*>()->requests().size(), 9);
+        QCOMPARE(pagerTexts(), QStringList{});
+        QCOMPARE(scene_->server().last(TimeOffScene::listPath).json().value("userId"), "u-7");
+        QCOMPARE(pageAsked(scene_->server()), "1");
+    }
+
+    void anEmptyListShowsTheHint() {
+        openPanel();
+        QVERIFY(loaded());
+        QVERIFY(shown<QLabel>(panel_.get(), "timeOffEmptyText"));
+        QCOMPARE(pagerTexts(), QStringList{});
+    }
+
+    void thePagerReachesEveryPageTheBackendCounts() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25));
+        openPanel();
+        QVERIFY(loaded());
+        QCOMPARE(pagerTexts(), QStringList({"(Previous)", "Page 1 of 3 (25 items)", "Next"}));
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25, 11));
+        click(panel_.get(), "nextPage");
+        QVERIFY(loaded());
+        QCOMPARE(pageAsked(scene_->server()), "2");
+        QCOMPARE(pagerTexts(), QStringList({"Previous", "Page 2 of 3 (25 items)", "Next"}));
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(5, 25, 21));
+        click(panel_.get(), "nextPage");
+        QVERIFY(loaded());
+        QCOMPARE(pagerTexts(), QStringList({"Previous", "Page 3 of 3 (25 items)", "(Next)"}));
+        QCOMPARE(panel_->requests().first().id, "p-21");
+        click(panel_.get(), "previousPage");
+        QVERIFY(loaded());
+        QCOMPARE(pageAsked(scene_->server()), "2");
+    }
+
+    void aPageWithoutACountHasNoNextPage() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(25, 0));
+        openPanel();
+        QVERIFY(loaded());
+        QCOMPARE(pagerTexts(), QStringList({"(Previous)", "Page 1 of 3 (25 items)", "(Next)"}));
+        QCOMPARE(panel_->findChild<TimeOffRequestsTable*>()->requests().size(), 25);
+    }
+
+    void aFailedLoadKeepsThePreviousPage() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25));
+        openPanel();
+        QVERIFY(loaded());
+        scene_->server().replyJson(TimeOffScene::listPath, 500, QJsonObject{});
+        click(panel_.get(), "nextPage");
+        QVERIFY(loaded());
+        QVERIFY2(notice().startsWith("Error loading requests: Exception: Error fetching time off "
+                                     "requests: "),
+                 qPrintable(notice()));
+        QCOMPARE(scene_->context().notices().background(), Notices::failure);
+        QCOMPARE(panel_->currentPage(), 1);
+        QCOMPARE(panel_->requests().first().id, "p-1");
+    }
+
+    void aCreatedRequestReloadsTheFirstPage() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25));
+        openPanel();
+        QVERIFY(loaded());
+        click(panel_.get(), "nextPage");
+        QVERIFY(loaded());
+        click(panel_.get(), "requestTimeOffButton");
+        QTRY_VERIFY(form());
+        QCOMPARE(form()->findChild<QLabel*>("formTitle")->text(), "Request Time-Off");
+        pickDate(form(), "startDateField", QDate(2025, 3, 10));
+        pickDate(form(), "endDateField", QDate(2025, 3, 12));
+        click(form(), "submitForm");
+        QVERIFY(loaded());
+        QTRY_COMPARE(notice(), "Time-off request submitted successfully!");
+        QCOMPARE(scene_->context().notices().background(), Notices::success);
+        QVERIFY(!form());
+        QCOMPARE(pageAsked(scene_->server()), "1");
+        const QJsonObject body = scene_->server().last(TimeOffScene::addPath).json();
+        QCOMPARE(body.value("startDate"), "2025-03-10T09:00:00.000");
+        QCOMPARE(body.value("endDate"), "2025-03-12T17:00:00.000");
+        QCOMPARE(body.value("status"), 1);
+        QCOMPARE(body.value("userId"), "u-7");
+        // No employee record is stored.
+        QCOMPARE(body.value("fullName"), "Current User");
+    }
+
+    void theStoredEmployeeNamesTheRequest() {
+        scene_->kiosk().store().values.insert(
+            "userInfo", QString::fromUtf8(QJsonDocument(ClockScreenScene::record(true)).toJson()));
+        openPanel();
+        QVERIFY(loaded());
+        click(panel_.get(), "requestTimeOffButton");
+        QTRY_VERIFY(form());
+        pickDate(form(), "startDateField", QDate(2025, 3, 10));
+        pickDate(form(), "endDateField", QDate(2025, 3, 10));
+        click(form(), "submitForm");
+        QTRY_COMPARE(notice(), "Time-off request submitted successfully!");
+        const QJsonObject body = scene_->server().last(TimeOffScene::addPath).json();
+        const QString name = ClockScreenScene::record(true).value("employeeName").toString();
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(body.value("fullName"), name);
+        QCOMPARE(body.value("createdByName"), name);
+    }
+
+    void anUpdateStaysOnThePage() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25));
+        openPanel();
+        QVERIFY(loaded());
+        click(panel_.get(), "nextPage");
+        QVERIFY(loaded());
+        click(panel_.get(), "editRequest");
+        QTRY_VERIFY(form());
+        QCOMPARE(form()->findChild<QLabel*>("formTitle")->text(), "Edit Time-Off Request");
+        click(form(), "submitForm");
+        QTRY_COMPARE(notice(), "Time-off request updated successfully!");
+        QCOMPARE(scene_->server().count(TimeOffScene::addPath), 0);
+        QCOMPARE(scene_->server().last(TimeOffScene::updatePath).json().value("id"), "p-1");
+        QCOMPARE(pageAsked(scene_->server()), "2");
+        QCOMPARE(panel_->currentPage(), 2);
+    }
+
+    void aWithdrawalAsksFirst() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(3, 3));
+        openPanel();
+        QVERIFY(loaded());
+        click(panel_.get(), "deleteRequest");
+        QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel_.get()));
+        auto* confirm = shown<ConfirmDeleteDialog>(panel_.get());
+        QCOMPARE(confirm->findChild<QLabel*>("confirmText")->text(),
+                 "Are you sure you want to delete this time-off request?");
+        click(confirm, "cancelDelete");
+        QTRY_VERIFY(!shown<ConfirmDeleteDialog>(panel_.get()));
+        QTest::qWait(50);
+        QCOMPARE(scene_->server().count(TimeOffScene::statusPath), 0);
+        QCOMPARE(scene_->server().count(TimeOffScene::listPath), 1);
+
+        click(panel_.get(), "deleteRequest");
+        QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel_.get()));
+        click(shown<ConfirmDeleteDialog>(panel_.get()), "confirmDeleteButton");
+        QTRY_COMPARE(notice(), "Time-off request deleted successfully!");
+        const RecordedRequest withdrawal = scene_->server().last(TimeOffScene::statusPath);
+        QCOMPARE(withdrawal.method, "PUT");
+        QCOMPARE(withdrawal.body, R"({"id":"p-1","status":6,"notes":"BookTimeOff Deleted"})");
+        QCOMPARE(scene_->server().count(TimeOffScene::listPath), 2);
+    }
+
+    void aFailedWithdrawalDoesNotReload() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(3, 3));
+        scene_->server().replyJson(TimeOffScene::statusPath, 500, QJsonObject{});
+        openPanel();
+        QVERIFY(loaded());
+        click(panel_.get(), "deleteRequest");
+        QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel_.get()));
+        click(shown<ConfirmDeleteDialog>(panel_.get()), "confirmDeleteButton");
+        QTRY_VERIFY(notice().startsWith("Error deleting request: Exception: Error deleting time "
+                                        "off request: "));
+        QVERIFY(loaded());
+        QCOMPARE(scene_->server().count(TimeOffScene::listPath), 1);
+    }
+
+    void aFailedCreateKeepsWhatTheEmployeeWrote() {
+        scene_->server().replyJson(TimeOffScene::addPath, 500, QJsonObject{});
+        openPanel();
+        QVERIFY(loaded());
+        click(panel_.get(), "requestTimeOffButton");
+        QTRY_VERIFY(form());
+        pickDate(form(), "startDateField", QDate(2025, 3, 10));
+        pickDate(form(), "endDateField", QDate(2025, 3, 12));
+        form()->findChild<QPlainTextEdit*>("comment")->setPlainText("Visiting my parents");
+        click(form(), "submitForm");
+        QTRY_VERIFY(notice().startsWith(
+            "Error submitting request: Exception: Error creating time off request: "));
+        QTRY_VERIFY(form());
+        QCOMPARE(form()->schedule().startDate, QDate(2025, 3, 10));
+        QCOMPARE(form()->findChild<QPlainTextEdit*>("comment")->toPlainText(),
+                 "Visiting my parents");
+        QVERIFY(shown<QWidget>(form(), "submitErrorBox"));
+        QCOMPARE(scene_->server().count(TimeOffScene::listPath), 1);
+        QVERIFY(!panel_->isLoading());
+
+        scene_->server().replyJson(TimeOffScene::addPath, 200, QJsonObject{{"success", true}});
+        click(form(), "submitForm");
+        QTRY_COMPARE(notice(), "Time-off request submitted successfully!");
+        QVERIFY(!form());
+        QCOMPARE(scene_->server().last(TimeOffScene::addPath).json().value("comment"),
+                 "Visiting my parents");
+    }
+
+    void cancellingTheFormSendsNothing() {
+        openPanel();
+        QVERIFY(loaded());
+        click(panel_.get(), "requestTimeOffButton");
+        QTRY_VERIFY(form());
+        click(form(), "cancelForm");
+        QTRY_VERIFY(!form());
+        QTest::qWait(20);
+        QCOMPARE(scene_->server().count(TimeOffScene::addPath), 0);
+        QCOMPARE(scene_->server().count(TimeOffScene::listPath), 1);
+        QVERIFY(panel_->findChild<QPushButton*>("requestTimeOffButton")->isEnabled());
+    }
+};
+
+QTEST_MAIN(BookTimeOffWidgetTest)
+#include "book_time_off_widget_test.moc"
