@@ -1,3 +1,5 @@
+#include "widgets/book_time_off/book_time_off_widget.h"
+
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,7 +14,6 @@
 #include "clock_screen_scene.h"
 #include "sample_time_off.h"
 #include "time_off_scene.h"
-#include "widgets/book_time_off/book_time_off_widget.h"
 #include "widgets/book_time_off/confirm_delete_dialog.h"
 #include "widgets/book_time_off/date_picker_dialog.h"
 #include "widgets/book_time_off/time_off_request_form.h"
@@ -266,8 +267,9 @@ class BookTimeOffWidgetTest : public QObject {
         click(panel_.get(), "deleteRequest");
         QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel_.get()));
         click(shown<ConfirmDeleteDialog>(panel_.get()), "confirmDeleteButton");
-        QTRY_VERIFY(notice().startsWith("Error deleting request: Exception: Error deleting time "
-                                        "off request: "));
+        QTRY_VERIFY(
+            notice().startsWith("Error deleting request: Exception: Error deleting time "
+                                "off request: "));
         QVERIFY(loaded());
         QCOMPARE(scene_->server().count(TimeOffScene::listPath), 1);
     }

@@ -1,0 +1,439 @@
+#include "widgets/book_time_off/time_off_request_form.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "clock_screen_scene.h"
+#include "sample_time_off.h"
+#include "time_off_scene.h"
+#include "widgets/book_time_off/book_time_off_widget.h"
+#include "widgets/book_time_off/confirm_delete_dialog.h"
+#include "widgets/book_time_off/date_picker_dialog.h"
+#include "widgets/book_time_off/time_picker_dialog.h"
+#include "widgets/supervisor_searchable_dropdown.h"
+
+namespace {
+
+template <typename T>
+T* shown(QWidget* root, const QString& name = {}) {
+    for (T* child : root->findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void click(QWidget* root, const QString& name) {
+    QAbstractButton* button = shown<QAbstractButton>(root, name);
+    QVERIFY2(button, qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void pickDate(QWidget* form, const QString& field, QDate day) {
+    click(form, field);
+    QTRY_VERIFY(shown<DatePickerDialog>(form));
+    DatePickerDialog* picker = shown<DatePickerDialog>(form);
+    picker->setSelectedDate(day);
+    click(picker, "pickerOk");
+    QTRY_VERIFY(!shown<DatePickerDialog>(form));
+    QTest::qWait(10);
+}
+
+QStringList visibleErrors(QWidget* form) {
+    QStringList errors;
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->property("fieldError").toBool() && label->isVisible()) {
+            errors << label->text();
+        }
+    }
+    return errors;
+}
+
+}  // namespace
+
+class TimeOffRequestFormTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TimeOffScene> scene_;
+    std::unique_ptr<TimeOffRequestForm> form_;
+
+    TimeOffRequestForm* open(std::optional<TimeOffRequestModel> existing = std::nullopt) {
+        form_ = std::make_unique<TimeOffRequestForm>(scene_->context(), std::move(existing), "u-7",
+                                                     "Maria Lopez", "Mari");
+        form_->open();
+        return form_.get();
+    }
+
+    // Submits and gives the record the form handed over, if any.
+    std::optional<TimeOffRequestModel> submit() {
+        QTest::mouseClick(form_->findChild<QPushButton*>("submitForm"), Qt::LeftButton);
+        if (form_->result() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        return form_->submittedRecord();
+    }
+
+    void chooseDays(int from, int to) {
+        pickDate(form_.get(), "startDateField", QDate(2025, 3, from));
+        pickDate(form_.get(), "endDateField", QDate(2025, 3, to));
+    }
+
+    void choose(const QString& box, const QString& text) {
+        auto* combo = form_->findChild<QComboBox*>(box);
+        combo->setCurrentIndex(combo->findText(text));
+    }
+
+    void write(const QString& field, const QString& text) {
+        form_->findChild<QPlainTextEdit*>(field)->setPlainText(text);
+    }
+
+  private slots:
+    void init() { scene_ = std::make_unique<TimeOffScene>(); }
+
+    void cleanup() {
+        form_.reset();
+        scene_.reset();
+    }
+
+    void aNewFormStartsFromTheDefaults() {
+        open();
+        QCOMPARE(form_->findChild<QLabel*>("formTitle")->text(), "Request Time-Off");
+        QCOMPARE(form_->findChild<QPushButton*>("submitForm")->text(), "Submit Request");
+        QCOMPARE(form_->findChild<QComboBox*>("requestType")->currentText(), "Vacation");
+        QCOMPARE(form_->findChild<QComboBox*>("priority")->currentText(), "Low");
+        QCOMPARE(form_->schedule().startTime, "09:00:00");
+        QCOMPARE(form_->schedule().endTime, "17:00:00");
+        QVERIFY(!form_->findChild<QWidget*>("totalDaysBox")->isVisible());
+        QVERIFY(!form_->findChild<QPushButton*>("endDateField")->isEnabled());
+        QTRY_VERIFY(!form_->isLoadingSupervisors());
+        chooseDays(10, 12);
+        QCOMPARE(form_->findChild<QLabel*>("totalDays")->text(), "3 days");
+        QVERIFY(form_->findChild<QWidget*>("totalDaysBox")->isVisible());
+    }
+
+    void theDateDialogOffersTodayToAYearAhead() {
+        open();
+        click(form_.get(), "startDateField");
+        QTRY_VERIFY(shown<DatePickerDialog>(form_.get()));
+        DatePickerDialog* picker = shown<DatePickerDialog>(form_.get());
+        QCOMPARE(picker->selectedDate(), QDate(2025, 3, 4));
+        picker->setSelectedDate(QDate(2025, 3, 1));
+        QCOMPARE(picker->selectedDate(), QDate(2025, 3, 4));
+        picker->setSelectedDate(QDate(2026, 3, 5));
+        QCOMPARE(picker->selectedDate(), QDate(2026, 3, 4));
+        click(picker, "pickerCancel");
+        QTRY_VERIFY(!shown<DatePickerDialog>(form_.get()));
+        QTest::qWait(10);
+        QCOMPARE(form_->schedule().startDate, std::nullopt);
+    }
+
+    void aTimePickReadsItsDial() {
+        open();
+        click(form_.get(), "startTimeField");
+        QTRY_VERIFY(shown<TimePickerDialog>(form_.get()));
+        TimePickerDialog* picker = shown<TimePickerDialog>(form_.get());
+        QCOMPARE(picker->time(), QTime(9, 0));
+        click(picker, "hourUp");
+        click(picker, "minuteUp");
+        click(picker, "minuteUp");
+        click(picker, "pickerOk");
+        QTRY_COMPARE(form_->schedule().startTime, "10:10:00");
+        QCOMPARE(form_->findChild<QPushButton*>("startTimeField")->minimumHeight() >= 40, true);
+    }
+
+    void fieldChecksRunOnSubmit_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("errors");
+        QTest::newRow("a short comment")
+            << "Vacation"
+            << ""
+            << "Short" << QStringList{"Comment must be at least 10 characters"};
+        QTest::newRow("unpaid without a reason")
+            << "Unpaid Leave"
+            << ""
+            << "" << QStringList{"Please select a reason for unpaid leave"};
+        QTest::newRow("other without text") << "Unpaid Leave"
+                                            << "Other"
+                                            << "   " << QStringList{"Please specify your reason"};
+        QTest::newRow("other too short")
+            << "Unpaid Leave"
+            << "Other"
+            << "Moving" << QStringList{"Reason must be at least 10 characters"};
+    }
+
+    void fieldChecksRunOnSubmit() {
+        QFETCH(QString, type);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        QFETCH(QStringList, errors);
+        open();
+        chooseDays(10, 12);
+        choose("requestType", type);
+        if (!reason.isEmpty()) {
+            choose("unpaidReason", reason);
+        }
+        write(type == "Vacation" ? "comment" : "otherReason", text);
+        QCOMPARE(visibleErrors(form_.get()), QStringList{});
+        QCOMPARE(submit(), std::nullopt);
+        QCOMPARE(visibleErrors(form_.get()), errors);
+        QVERIFY(form_->isVisible());
+    }
+
+    void missingDatesAreANotice() {
+        open();
+        QCOMPARE(submit(), std::nullopt);
+        QCOMPARE(scene_->context().notices().text(), "Please select both start and end dates");
+        QCOMPARE(scene_->context().notices().background(), Notices::failure);
+    }
+
+    void aSameDayEndNotAfterTheStartDisablesSubmit() {
+        open();
+        chooseDays(10, 10);
+        click(form_.get(), "endTimeField");
+        QTRY_VERIFY(shown<TimePickerDialog>(form_.get()));
+        shown<TimePickerDialog>(form_.get())->setTime(QTime(9, 0));
+        click(shown<TimePickerDialog>(form_.get()), "pickerOk");
+        QTRY_VERIFY(shown<QWidget>(form_.get(), "timeErrorBox"));
+        QVERIFY(!form_->findChild<QPushButton*>("submitForm")->isEnabled());
+        QCOMPARE(form_->schedule().endTime, "17:00:00");
+    }
+
+    void theRecordCarriesTheChoices_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("sentReason");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("hasFeedBack");
+        QTest::newRow("vacation with a comment") << "Vacation"
+                                                 << ""
+                                                 << "  Visiting family  " << 1 << "Vacation"
+                                                 << "Visiting family" << true;
+        QTest::newRow("a blank comment is sent empty") << "Sick Leave"
+                                                       << ""
+                                                       << "   " << 2 << "Sick Leave"
+                                                       << "" << false;
+        QTest::newRow("jury duty") << "Unpaid Leave"
+                                   << "Jury Duty"
+                                   << "" << 3 << "Jury Duty"
+                                   << "" << false;
+        QTest::newRow("other with its own reason") << "Unpaid Leave"
+                                                   << "Other"
+                                                   << "Family emergency" << 3 << "Other"
+                                                   << "Family emergency" << true;
+    }
+
+    void theRecordCarriesTheChoices() {
+        QFETCH(QString, type);
+        QFETCH(QString, reason);
+        QFETCH(QString, text);
+        QFETCH(int, code);
+        QFETCH(QString, sentReason);
+        QFETCH(QString, comment);
+        QFETCH(bool, hasFeedBack);
+        open();
+        QTRY_VERIFY(!form_->isLoadingSupervisors());
+        chooseDays(10, 12);
+        choose("requestType", type);
+        choose("priority", "High");
+        if (!reason.isEmpty()) {
+            choose("unpaidReason", reason);
+        }
+        write(type == "Unpaid Leave" ? "otherReason" : "comment", text);
+        const auto record = submit();
+        QVERIFY(record);
+        QCOMPARE(record->id, std::nullopt);
+        QCOMPARE(record->type, code);
+        QCOMPARE(record->reason, sentReason);
+        QCOMPARE(record->comment, comment);
+        QCOMPARE(record->feedBack.has_value(), hasFeedBack);
+        QCOMPARE(record->requestType, type);
+        QCOMPARE(record->priority, 3);
+        QCOMPARE(record->status, 1);
+        QCOMPARE(record->avatar, "default.jpg");
+        QCOMPARE(record->fullName, "Maria Lopez");
+        QCOMPARE(record->aliasName, "Mari");
+        QCOMPARE(record->createdBy, "u-7");
+        QCOMPARE(record->startDate.toIsoText(), "2025-03-10T09:00:00.000");
+        QCOMPARE(record->endDate.toIsoText(), "2025-03-12T17:00:00.000");
+        QCOMPARE(record->totalDays, 3);
+        QCOMPARE(record->createdDate.toDateTime(), scene_->kiosk().clock().now());
+        QCOMPARE(record->supervisorId, std::nullopt);
+    }
+
+    void anEditedRequestOpensWithItsValuesAndKeepsItsIdentity() {
+        TimeOffRequestModel request = sampleRequestsInEveryStatus().at(1);
+        request.type = 0;
+        request.startDate = IsoDateTime(QDate(2025, 3, 10), QTime(14, 30), false);
+        request.startTime = std::nullopt;
+        request.endTime = QStringLiteral("16:00:00");
+        request.supervisorId = QStringLiteral("42");
+        request.supervisorName = std::nullopt;
+        request.approvedBy = QStringLiteral("Grace");
+        request.avatar = QStringLiteral("maria.png");
+        open(request);
+        QCOMPARE(form_->findChild<QLabel*>("formTitle")->text(), "Edit Time-Off Request");
+        QCOMPARE(form_->findChild<QPushButton*>("submitForm")->text(), "Update Request");
+        QCOMPARE(form_->selectedType(), "Vacation");
+        QCOMPARE(form_->schedule().startTime, "14:30:00");
+        QCOMPARE(form_->schedule().endTime, "16:00:00");
+        QCOMPARE(form_->priority(), 2);
+        QCOMPARE(form_->selectedSupervisor(), (SupervisorModel{"42", "Unknown", "42.jpg"}));
+        QCOMPARE(form_->findChild<QPlainTextEdit*>("comment")->toPlainText(), "Family trip");
+        const auto record = submit();
+        QVERIFY(record);
+        QCOMPARE(record->id, "r-1");
+        QCOMPARE(record->type, 1);
+        QCOMPARE(record->status, 1);
+        QCOMPARE(record->createdDate, request.createdDate);
+        QCOMPARE(record->approvedBy, "Grace");
+        QCOMPARE(record->avatar, "maria.png");
+        QCOMPARE(record->supervisorId, "42");
+        QCOMPARE(record->supervisorName, "Unknown");
+        QCOMPARE(record->startDate.toIsoText(), "2025-03-10T14:30:00.000");
+    }
+
+    void anUnpaidRequestOpensWithItsReason_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<QString>("shownReason");
+        QTest::addColumn<QString>("otherText");
+        QTest::newRow("a listed reason") << "Jury Duty"
+                                         << ""
+                                         << "Jury Duty"
+                                         << "";
+        QTest::newRow("other with a comment") << "Other"
+                                              << "Moving house"
+                                              << "Other"
+                                              << "Moving house";
+        QTest::newRow("a reason not listed") << "Union training"
+                                             << ""
+                                             << "Other"
+                                             << "Union training";
+    }
+
+    void anUnpaidRequestOpensWithItsReason() {
+        QFETCH(QString, reason);
+        QFETCH(QString, comment);
+        QFETCH(QString, shownReason);
+        QFETCH(QString, otherText);
+        TimeOffRequestModel request = sampleRequestsInEveryStatus().at(1);
+        request.type = 3;
+        request.reason = reason;
+        request.comment = comment;
+        open(request);
+        QCOMPARE(form_->unpaidReason(), shownReason);
+        QCOMPARE(form_->findChild<QComboBox*>("unpaidReason")->currentText(), shownReason);
+        QCOMPARE(form_->findChild<QPlainTextEdit*>("otherReason")->toPlainText(), otherText);
+    }
+
+    void aSupervisorListThatFailsStillLetsTheRequestGo() {
+        scene_->server().replyJson(TimeOffScene::supervisorsPath, 500, QJsonObject{});
+        open();
+        QTRY_VERIFY(!form_->isLoadingSupervisors());
+        auto* error = form_->findChild<QLabel*>("supervisorError");
+        QVERIFY(error->isVisible());
+        QVERIFY2(error->text().startsWith("Exception: Error fetching supervisors: "),
+                 qPrintable(error->text()));
+        chooseDays(10, 11);
+        QVERIFY(submit());
+    }
+
+    void theChosenSupervisorIsSent() {
+        open();
+        QTRY_VERIFY(!form_->isLoadingSupervisors());
+        auto* picker = form_->findChild<SupervisorSearchableDropdown*>();
+        picker->setExpanded(true);
+        QAbstractButton* row = nullptr;
+        QTRY_VERIFY((row = shown<QAbstractButton>(picker, "supervisorRow")));
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(form_->selectedSupervisor(), TimeOffScene::supervisors().first());
+        chooseDays(10, 11);
+        const auto record = submit();
+        QVERIFY(record);
+        QCOMPARE(record->supervisorId, "s-1");
+        QCOMPARE(record->supervisorName, "Jane Doe");
+    }
+
+    void theDialogFitsTheKioskScreen() {
+        scene_->kiosk().show();
+        scene_->kiosk().window().resize(1280, 800);
+        TimeOffRequestModel request = sampleRequestsInEveryStatus().at(5);
+        form_ = std::make_unique<TimeOffRequestForm>(scene_->context(), request, "u-7", "M", "M",
+                                                     &scene_->kiosk().window());
+        form_->open();
+        QTRY_VERIFY(form_->isVisible());
+        QCOMPARE(form_->width(), 875);
+        QVERIFY(form_->height() <= 800);
+    }
+
+    // --- Closing the clock screen while the panel waits ---
+
+    void closingTheScreenDuringAWaitTouchesNothing_data() {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("the list") << "list";
+        QTest::newRow("a submit") << "submit";
+        QTest::newRow("the confirmation") << "confirmation";
+        QTest::newRow("a withdrawal") << "withdrawal";
+    }
+
+    void closingTheScreenDuringAWaitTouchesNothing() {
+        QFETCH(QString, during);
+        ClockScreenScene scene(ClockScreenScene::record(true));
+        TestHttpServer& server = scene.server();
+        server.replyJson(TimeOffScene::listPath, 200, timeOffPageJson(3, 3),
+                         during == "list" ? 300 : 0);
+        server.replyJson(TimeOffScene::supervisorsPath, 200, TimeOffScene::supervisorsJson());
+        server.replyJson(TimeOffScene::addPath, 200, QJsonObject{{"success", true}}, 300);
+        server.replyJson(TimeOffScene::statusPath, 200, QJsonObject{{"success", true}}, 300);
+        QVERIFY(scene.open());
+        auto* tabs = scene.screen()->findChild<QTabWidget*>("clockTabs");
+        tabs->setCurrentIndex(tabs->count() - 1);
+        auto* panel = scene.screen()->findChild<BookTimeOffWidget*>();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isLoading());
+        QTRY_COMPARE(server.count(TimeOffScene::listPath), 1);
+        if (during != "list") {
+            QTRY_VERIFY(!panel->isLoading());
+        }
+        if (during == "submit") {
+            click(panel, "requestTimeOffButton");
+            TimeOffRequestForm* form = nullptr;
+            QTRY_VERIFY((form = shown<TimeOffRequestForm>(panel)));
+            pickDate(form, "startDateField", QDate(2025, 3, 10));
+            pickDate(form, "endDateField", QDate(2025, 3, 11));
+            click(form, "submitForm");
+            QTRY_COMPARE(server.count(TimeOffScene::addPath), 1);
+        } else if (during != "list") {
+            click(panel, "deleteRequest");
+            QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel));
+            if (during == "withdrawal") {
+                click(shown<ConfirmDeleteDialog>(panel), "confirmDeleteButton");
+                QTRY_COMPARE(server.count(TimeOffScene::statusPath), 1);
+            }
+        }
+        const int lists = server.count(TimeOffScene::listPath);
+        scene.kiosk().context().notices().hide();
+        scene.kiosk().navigator().pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(500);
+        QCOMPARE(scene.kiosk().navigator().depth(), 1);
+        QVERIFY(!scene.kiosk().context().notices().isShowing());
+        QCOMPARE(server.count(TimeOffScene::listPath), lists);
+        if (during == "confirmation") {
+            QCOMPARE(server.count(TimeOffScene::statusPath), 0);
+        }
+    }
+};
+
+QTEST_MAIN(TimeOffRequestFormTest)
+#include "time_off_request_form_test.moc"
