@@ -28,24 +28,24 @@ const QString detailsAction = QStringLiteral("View Details");
 struct Column {
     QString heading;
     int flex;
+    int minimumWidth;  // what stays readable in a narrow panel; the rest is shared by flex
 };
 
 const std::array<Column, 9> columns = {{
-    {QStringLiteral("Reason"), 2},
-    {QStringLiteral("Date & Time"), 3},
-    {QStringLiteral("Duration"), 1},
-    {QStringLiteral("SuperVisor"), 1},
-    {QStringLiteral("Response"), 2},
-    {QStringLiteral("Created"), 1},
-    {QStringLiteral("Priority"), 1},
-    {QStringLiteral("Status"), 1},
-    {QStringLiteral("Actions"), 1},
+    {QStringLiteral("Reason"), 2, 56},
+    {QStringLiteral("Date & Time"), 3, 0},
+    {QStringLiteral("Duration"), 1, 0},
+    {QStringLiteral("SuperVisor"), 1, 56},
+    {QStringLiteral("Response"), 2, 48},
+    {QStringLiteral("Created"), 1, 0},
+    {QStringLiteral("Priority"), 1, 0},
+    {QStringLiteral("Status"), 1, 0},
+    {QStringLiteral("Actions"), 1, 3 * 40},  // three finger targets
 }};
 
 constexpr int headingHeight = 56;
 constexpr int rowHeight = 64;
 constexpr int actionSize = 40;  // a finger's target
-constexpr int actionsColumn = 8;
 
 QLabel* cell(const QString& text, const char* name, const QFont& font, bool elided = false) {
     QLabel* label = elided ? new ElidedLabel(text) : new QLabel(text);
@@ -124,14 +124,16 @@ void TimeOffRequestsTable::setRequests(const QList<TimeOffRequestModel>& request
     delete grid_;
     qDeleteAll(rowsHost_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     grid_ = new QGridLayout(rowsHost_);
-    grid_->setContentsMargins(16, 0, 16, 8);
-    grid_->setHorizontalSpacing(12);
+    grid_->setContentsMargins(12, 0, 12, 8);
+    // 8 rather than 12 between columns: three finger-sized actions must fit a clock screen tab.
+    grid_->setHorizontalSpacing(8);
     grid_->setVerticalSpacing(0);
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
         grid_->setColumnStretch(c, columns[c].flex);
-        grid_->setColumnMinimumWidth(c, c == actionsColumn ? 3 * actionSize : 0);
+        grid_->setColumnMinimumWidth(c, columns[c].minimumWidth);
+        // Headings give way before the cells do in a narrow panel.
         auto* heading =
-            cell(columns[c].heading, "timeOffHeading", theme::latoFont(14, QFont::Bold));
+            cell(columns[c].heading, "timeOffHeading", theme::latoFont(14, QFont::Bold), true);
         heading->setFixedHeight(headingHeight);
         grid_->addWidget(heading, 0, c);
     }
@@ -153,7 +155,7 @@ void TimeOffRequestsTable::addRow(int row, const TimeOffRequestModel& request) {
     const QFont small = theme::latoFont(12, QFont::DemiBold);
     grid_->addWidget(
         stacked(cell(request.reason, "timeOffReason", theme::latoFont(14, QFont::DemiBold), true),
-                cell(leaveTypeText(request.type), "timeOffLeaveType", theme::latoFont(12))),
+                cell(leaveTypeText(request.type), "timeOffLeaveType", theme::latoFont(12), true)),
         at, 0);
     grid_->addWidget(
         stacked(cell(QStringLiteral("Start: ") + timeoff::formatDateTime(request.startDate),
