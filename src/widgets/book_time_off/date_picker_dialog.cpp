@@ -2,9 +2,11 @@
 
 #include <QCalendarWidget>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "widgets/book_time_off/picker_buttons.h"
+#include "widgets/common/action_icons.h"
 #include "widgets/common/theme.h"
 
 DatePickerDialog::DatePickerDialog(QDate opening, QDate first, QDate last, QWidget* parent)
@@ -25,6 +27,21 @@ DatePickerDialog::DatePickerDialog(QDate opening, QDate first, QDate last, QWidg
     weekend.setForeground(theme::grey900);
     calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
     calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
+    // Days that cannot be picked look so, in the weeks shown around the range.
+    QTextCharFormat outside;
+    outside.setForeground(theme::grey400);
+    for (int day = 1; day <= 42; ++day) {
+        calendar_->setDateTextFormat(first.addDays(-day), outside);
+        calendar_->setDateTextFormat(last.addDays(day), outside);
+    }
+    const auto arrow = [this](const char* name, const QPixmap& icon) {
+        if (auto* button = calendar_->findChild<QToolButton*>(QLatin1String(name))) {
+            button->setIcon(icon);
+            button->setIconSize(QSize(24, 24));
+        }
+    };
+    arrow("qt_calendar_prevmonth", icons::arrowBack(24, theme::cardWhite));
+    arrow("qt_calendar_nextmonth", icons::arrowForward(24, theme::cardWhite));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 12);

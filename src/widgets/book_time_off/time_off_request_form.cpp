@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -448,8 +449,12 @@ QCoro::Task<> TimeOffRequestForm::_selectTime(bool isStart) {
 
 bool TimeOffRequestForm::runFieldChecks() {
     bool passed = true;
-    const auto check = [&passed](QLabel* error, const QString& message) {
+    QLabel* firstFailure = nullptr;
+    const auto check = [&](QLabel* error, const QString& message) {
         showFieldError(error, message);
+        if (!message.isEmpty() && !firstFailure) {
+            firstFailure = error;
+        }
         passed = passed && message.isEmpty();
     };
     check(typeError_, typeBox_->currentIndex() < 0 ? QStringLiteral("Please select a request type")
@@ -473,6 +478,11 @@ bool TimeOffRequestForm::runFieldChecks() {
         check(commentError_, !comment.isEmpty() && comment.size() < 10
                                  ? QStringLiteral("Comment must be at least 10 characters")
                                  : QString());
+    }
+    if (firstFailure) {
+        // On a short screen the message may lie below the fold; once laid out, bring it in.
+        QTimer::singleShot(0, firstFailure,
+                           [this, firstFailure] { scroll_->ensureWidgetVisible(firstFailure); });
     }
     return passed;
 }
