@@ -16,48 +16,14 @@
 #include "platform/encrypted_file_store.h"
 #include "screens/clock_in_out_screen.h"
 #include "screens/home_page.h"
+#include "view_driving.h"
 #include "widgets/book_time_off/book_time_off_widget.h"
 #include "widgets/book_time_off/confirm_delete_dialog.h"
 #include "widgets/book_time_off/date_picker_dialog.h"
 #include "widgets/book_time_off/time_off_request_form.h"
 #include "widgets/supervisor_searchable_dropdown.h"
 
-namespace {
-
-template <typename T>
-T* shown(QWidget* root, const QString& name = {}) {
-    for (T* child : root->findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-bool click(QWidget* root, const QString& name) {
-    QAbstractButton* button = shown<QAbstractButton>(root, name);
-    if (!button || !button->isEnabled()) {
-        return false;
-    }
-    QTest::mouseClick(button, Qt::LeftButton);
-    return true;
-}
-
-bool pickDate(QWidget* form, const QString& field, QDate day) {
-    if (!click(form, field) || !QTest::qWaitFor([form] { return shown<DatePickerDialog>(form); })) {
-        return false;
-    }
-    DatePickerDialog* picker = shown<DatePickerDialog>(form);
-    picker->setSelectedDate(day);
-    if (!click(picker, "pickerOk") ||
-        !QTest::qWaitFor([form] { return !shown<DatePickerDialog>(form); })) {
-        return false;
-    }
-    QTest::qWait(20);  // the form hears the answer from the event loop
-    return true;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class BookTimeOffEndToEndTest : public QObject {
     Q_OBJECT

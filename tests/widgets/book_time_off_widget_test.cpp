@@ -14,6 +14,7 @@
 #include "clock_screen_scene.h"
 #include "sample_time_off.h"
 #include "time_off_scene.h"
+#include "view_driving.h"
 #include "widgets/book_time_off/confirm_delete_dialog.h"
 #include "widgets/book_time_off/date_picker_dialog.h"
 #include "widgets/book_time_off/time_off_request_form.h"
@@ -21,35 +22,6 @@
 #include "widgets/supervisor_searchable_dropdown.h"
 
 namespace {
-
-template <typename T>
-T* shown(QWidget* root, const QString& name = {}) {
-    for (T* child : root->findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-void click(QWidget* root, const QString& name) {
-    QAbstractButton* button = shown<QAbstractButton>(root, name);
-    QVERIFY2(button, qPrintable(name));
-    QVERIFY2(button->isEnabled(), qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// Taps the date field and picks the day in the calendar that opens.
-void pickDate(QWidget* form, const QString& field, QDate day) {
-    click(form, field);
-    QTRY_VERIFY(shown<DatePickerDialog>(form));
-    DatePickerDialog* picker = shown<DatePickerDialog>(form);
-    picker->setSelectedDate(day);
-    QCOMPARE(picker->selectedDate(), day);
-    click(picker, "pickerOk");
-    QTRY_VERIFY(!shown<DatePickerDialog>(form));
-    QTest::qWait(10);  // the form hears the answer from the event loop
-}
 
 QJsonObject queryOf(const RecordedRequest& request) {
     QJsonObject items;
@@ -136,16 +108,16 @@ class BookTimeOffWidgetTest : public QObject {
         QVERIFY(loaded());
         QCOMPARE(pagerTexts(), QStringList({"(Previous)", "Page 1 of 3 (25 items)", "Next"}));
         scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25, 11));
-        click(panel_.get(), "nextPage");
+        QVERIFY(click(panel_.get(), "nextPage"));
         QVERIFY(loaded());
         QCOMPARE(pageAsked(scene_->server()), "2");
         QCOMPARE(pagerTexts(), QStringList({"Previous", "Page 2 of 3 (25 items)", "Next"}));
         scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(5, 25, 21));
-        click(panel_.get(), "nextPage");
+        QVERIFY(click(panel_.get(), "nextPage"));
         QVERIFY(loaded());
         QCOMPARE(pagerTexts(), QStringList({"Previous", "Page 3 of 3 (25 items)", "(Next)"}));
         QCOMPARE(panel_->requests().first().id, "p-21");
-        click(panel_.get(), "previousPage");
+        QVERIFY(click(panel_.get(), "previousPage"));
         QVERIFY(loaded());
         QCOMPARE(pageAsked(scene_->server()), "2");
     }
@@ -163,7 +135,7 @@ class BookTimeOffWidgetTest : public QObject {
         openPanel();
         QVERIFY(loaded());
         scene_->server().replyJson(TimeOffScene::listPath, 500, QJsonObject{});
-        click(panel_.get(), "nextPage");
+        QVERIFY(click(panel_.get(), "nextPage"));
         QVERIFY(loaded());
         QVERIFY2(notice().startsWith("Error loading requests: Exception: Error fetching time off "
                                      "requests: "),
@@ -177,14 +149,14 @@ class BookTimeOffWidgetTest : public QObject {
         scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25));
         openPanel();
         QVERIFY(loaded());
-        click(panel_.get(), "nextPage");
+        QVERIFY(click(panel_.get(), "nextPage"));
         QVERIFY(loaded());
-        click(panel_.get(), "requestTimeOffButton");
+        QVERIFY(click(panel_.get(), "requestTimeOffButton"));
         QTRY_VERIFY(form());
         QCOMPARE(form()->findChild<QLabel*>("formTitle")->text(), "Request Time-Off");
-        pickDate(form(), "startDateField", QDate(2025, 3, 10));
-        pickDate(form(), "endDateField", QDate(2025, 3, 12));
-        click(form(), "submitForm");
+        QVERIFY(pickDate(form(), "startDateField", QDate(2025, 3, 10)));
+        QVERIFY(pickDate(form(), "endDateField", QDate(2025, 3, 12)));
+        QVERIFY(click(form(), "submitForm"));
         QVERIFY(loaded());
         QTRY_COMPARE(notice(), "Time-off request submitted successfully!");
         QCOMPARE(scene_->context().notices().background(), Notices::success);
@@ -204,11 +176,11 @@ class BookTimeOffWidgetTest : public QObject {
             "userInfo", QString::fromUtf8(QJsonDocument(ClockScreenScene::record(true)).toJson()));
         openPanel();
         QVERIFY(loaded());
-        click(panel_.get(), "requestTimeOffButton");
+        QVERIFY(click(panel_.get(), "requestTimeOffButton"));
         QTRY_VERIFY(form());
-        pickDate(form(), "startDateField", QDate(2025, 3, 10));
-        pickDate(form(), "endDateField", QDate(2025, 3, 10));
-        click(form(), "submitForm");
+        QVERIFY(pickDate(form(), "startDateField", QDate(2025, 3, 10)));
+        QVERIFY(pickDate(form(), "endDateField", QDate(2025, 3, 10)));
+        QVERIFY(click(form(), "submitForm"));
         QTRY_COMPARE(notice(), "Time-off request submitted successfully!");
         const QJsonObject body = scene_->server().last(TimeOffScene::addPath).json();
         const QString name = ClockScreenScene::record(true).value("employeeName").toString();
@@ -221,12 +193,12 @@ class BookTimeOffWidgetTest : public QObject {
         scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25));
         openPanel();
         QVERIFY(loaded());
-        click(panel_.get(), "nextPage");
+        QVERIFY(click(panel_.get(), "nextPage"));
         QVERIFY(loaded());
-        click(panel_.get(), "editRequest");
+        QVERIFY(click(panel_.get(), "editRequest"));
         QTRY_VERIFY(form());
         QCOMPARE(form()->findChild<QLabel*>("formTitle")->text(), "Edit Time-Off Request");
-        click(form(), "submitForm");
+        QVERIFY(click(form(), "submitForm"));
         QTRY_COMPARE(notice(), "Time-off request updated successfully!");
         QCOMPARE(scene_->server().count(TimeOffScene::addPath), 0);
         QCOMPARE(scene_->server().last(TimeOffScene::updatePath).json().value("id"), "p-1");
@@ -238,20 +210,20 @@ class BookTimeOffWidgetTest : public QObject {
         scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(3, 3));
         openPanel();
         QVERIFY(loaded());
-        click(panel_.get(), "deleteRequest");
+        QVERIFY(click(panel_.get(), "deleteRequest"));
         QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel_.get()));
         auto* confirm = shown<ConfirmDeleteDialog>(panel_.get());
         QCOMPARE(confirm->findChild<QLabel*>("confirmText")->text(),
                  "Are you sure you want to delete this time-off request?");
-        click(confirm, "cancelDelete");
+        QVERIFY(click(confirm, "cancelDelete"));
         QTRY_VERIFY(!shown<ConfirmDeleteDialog>(panel_.get()));
         QTest::qWait(50);
         QCOMPARE(scene_->server().count(TimeOffScene::statusPath), 0);
         QCOMPARE(scene_->server().count(TimeOffScene::listPath), 1);
 
-        click(panel_.get(), "deleteRequest");
+        QVERIFY(click(panel_.get(), "deleteRequest"));
         QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel_.get()));
-        click(shown<ConfirmDeleteDialog>(panel_.get()), "confirmDeleteButton");
+        QVERIFY(click(shown<ConfirmDeleteDialog>(panel_.get()), "confirmDeleteButton"));
         QTRY_COMPARE(notice(), "Time-off request deleted successfully!");
         const RecordedRequest withdrawal = scene_->server().last(TimeOffScene::statusPath);
         QCOMPARE(withdrawal.method, "PUT");
@@ -264,9 +236,9 @@ class BookTimeOffWidgetTest : public QObject {
         scene_->server().replyJson(TimeOffScene::statusPath, 500, QJsonObject{});
         openPanel();
         QVERIFY(loaded());
-        click(panel_.get(), "deleteRequest");
+        QVERIFY(click(panel_.get(), "deleteRequest"));
         QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel_.get()));
-        click(shown<ConfirmDeleteDialog>(panel_.get()), "confirmDeleteButton");
+        QVERIFY(click(shown<ConfirmDeleteDialog>(panel_.get()), "confirmDeleteButton"));
         QTRY_VERIFY(
             notice().startsWith("Error deleting request: Exception: Error deleting time "
                                 "off request: "));
@@ -278,12 +250,12 @@ class BookTimeOffWidgetTest : public QObject {
         scene_->server().replyJson(TimeOffScene::addPath, 500, QJsonObject{});
         openPanel();
         QVERIFY(loaded());
-        click(panel_.get(), "requestTimeOffButton");
+        QVERIFY(click(panel_.get(), "requestTimeOffButton"));
         QTRY_VERIFY(form());
-        pickDate(form(), "startDateField", QDate(2025, 3, 10));
-        pickDate(form(), "endDateField", QDate(2025, 3, 12));
+        QVERIFY(pickDate(form(), "startDateField", QDate(2025, 3, 10)));
+        QVERIFY(pickDate(form(), "endDateField", QDate(2025, 3, 12)));
         form()->findChild<QPlainTextEdit*>("comment")->setPlainText("Visiting my parents");
-        click(form(), "submitForm");
+        QVERIFY(click(form(), "submitForm"));
         QTRY_VERIFY(notice().startsWith(
             "Error submitting request: Exception: Error creating time off request: "));
         QTRY_VERIFY(form());
@@ -295,7 +267,7 @@ class BookTimeOffWidgetTest : public QObject {
         QVERIFY(!panel_->isLoading());
 
         scene_->server().replyJson(TimeOffScene::addPath, 200, QJsonObject{{"success", true}});
-        click(form(), "submitForm");
+        QVERIFY(click(form(), "submitForm"));
         QTRY_COMPARE(notice(), "Time-off request submitted successfully!");
         QVERIFY(!form());
         QCOMPARE(scene_->server().last(TimeOffScene::addPath).json().value("comment"),
@@ -305,9 +277,9 @@ class BookTimeOffWidgetTest : public QObject {
     void cancellingTheFormSendsNothing() {
         openPanel();
         QVERIFY(loaded());
-        click(panel_.get(), "requestTimeOffButton");
+        QVERIFY(click(panel_.get(), "requestTimeOffButton"));
         QTRY_VERIFY(form());
-        click(form(), "cancelForm");
+        QVERIFY(click(form(), "cancelForm"));
         QTRY_VERIFY(!form());
         QTest::qWait(20);
         QCOMPARE(scene_->server().count(TimeOffScene::addPath), 0);

@@ -11,6 +11,7 @@
 #include "clock_screen_scene.h"
 #include "sample_time_off.h"
 #include "time_off_scene.h"
+#include "view_driving.h"
 #include "widgets/book_time_off/book_time_off_widget.h"
 #include "widgets/book_time_off/confirm_delete_dialog.h"
 #include "widgets/book_time_off/date_picker_dialog.h"
@@ -18,32 +19,6 @@
 #include "widgets/supervisor_searchable_dropdown.h"
 
 namespace {
-
-template <typename T>
-T* shown(QWidget* root, const QString& name = {}) {
-    for (T* child : root->findChildren<T*>(name)) {
-        if (child->isVisible()) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
-void click(QWidget* root, const QString& name) {
-    QAbstractButton* button = shown<QAbstractButton>(root, name);
-    QVERIFY2(button, qPrintable(name));
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-void pickDate(QWidget* form, const QString& field, QDate day) {
-    click(form, field);
-    QTRY_VERIFY(shown<DatePickerDialog>(form));
-    DatePickerDialog* picker = shown<DatePickerDialog>(form);
-    picker->setSelectedDate(day);
-    click(picker, "pickerOk");
-    QTRY_VERIFY(!shown<DatePickerDialog>(form));
-    QTest::qWait(10);
-}
 
 QStringList visibleErrors(QWidget* form) {
     QStringList errors;
@@ -80,8 +55,8 @@ class TimeOffRequestFormTest : public QObject {
     }
 
     void chooseDays(int from, int to) {
-        pickDate(form_.get(), "startDateField", QDate(2025, 3, from));
-        pickDate(form_.get(), "endDateField", QDate(2025, 3, to));
+        QVERIFY(pickDate(form_.get(), "startDateField", QDate(2025, 3, from)));
+        QVERIFY(pickDate(form_.get(), "endDateField", QDate(2025, 3, to)));
     }
 
     void choose(const QString& box, const QString& text) {
@@ -119,7 +94,7 @@ class TimeOffRequestFormTest : public QObject {
 
     void theDateDialogOffersTodayToAYearAhead() {
         open();
-        click(form_.get(), "startDateField");
+        QVERIFY(click(form_.get(), "startDateField"));
         QTRY_VERIFY(shown<DatePickerDialog>(form_.get()));
         DatePickerDialog* picker = shown<DatePickerDialog>(form_.get());
         QCOMPARE(picker->selectedDate(), QDate(2025, 3, 4));
@@ -127,7 +102,7 @@ class TimeOffRequestFormTest : public QObject {
         QCOMPARE(picker->selectedDate(), QDate(2025, 3, 4));
         picker->setSelectedDate(QDate(2026, 3, 5));
         QCOMPARE(picker->selectedDate(), QDate(2026, 3, 4));
-        click(picker, "pickerCancel");
+        QVERIFY(click(picker, "pickerCancel"));
         QTRY_VERIFY(!shown<DatePickerDialog>(form_.get()));
         QTest::qWait(10);
         QCOMPARE(form_->schedule().startDate, std::nullopt);
@@ -135,14 +110,14 @@ class TimeOffRequestFormTest : public QObject {
 
     void aTimePickReadsItsDial() {
         open();
-        click(form_.get(), "startTimeField");
+        QVERIFY(click(form_.get(), "startTimeField"));
         QTRY_VERIFY(shown<TimePickerDialog>(form_.get()));
         TimePickerDialog* picker = shown<TimePickerDialog>(form_.get());
         QCOMPARE(picker->time(), QTime(9, 0));
-        click(picker, "hourUp");
-        click(picker, "minuteUp");
-        click(picker, "minuteUp");
-        click(picker, "pickerOk");
+        QVERIFY(click(picker, "hourUp"));
+        QVERIFY(click(picker, "minuteUp"));
+        QVERIFY(click(picker, "minuteUp"));
+        QVERIFY(click(picker, "pickerOk"));
         QTRY_COMPARE(form_->schedule().startTime, "10:10:00");
         QCOMPARE(form_->findChild<QPushButton*>("startTimeField")->minimumHeight() >= 40, true);
     }
@@ -197,10 +172,10 @@ class TimeOffRequestFormTest : public QObject {
     void aSameDayEndNotAfterTheStartDisablesSubmit() {
         open();
         chooseDays(10, 10);
-        click(form_.get(), "endTimeField");
+        QVERIFY(click(form_.get(), "endTimeField"));
         QTRY_VERIFY(shown<TimePickerDialog>(form_.get()));
         shown<TimePickerDialog>(form_.get())->setTime(QTime(9, 0));
-        click(shown<TimePickerDialog>(form_.get()), "pickerOk");
+        QVERIFY(click(shown<TimePickerDialog>(form_.get()), "pickerOk"));
         QTRY_VERIFY(shown<QWidget>(form_.get(), "timeErrorBox"));
         QVERIFY(!form_->findChild<QPushButton*>("submitForm")->isEnabled());
         QCOMPARE(form_->schedule().endTime, "17:00:00");
@@ -406,18 +381,18 @@ class TimeOffRequestFormTest : public QObject {
             QTRY_VERIFY(!panel->isLoading());
         }
         if (during == "submit") {
-            click(panel, "requestTimeOffButton");
+            QVERIFY(click(panel, "requestTimeOffButton"));
             TimeOffRequestForm* form = nullptr;
             QTRY_VERIFY((form = shown<TimeOffRequestForm>(panel)));
-            pickDate(form, "startDateField", QDate(2025, 3, 10));
-            pickDate(form, "endDateField", QDate(2025, 3, 11));
-            click(form, "submitForm");
+            QVERIFY(pickDate(form, "startDateField", QDate(2025, 3, 10)));
+            QVERIFY(pickDate(form, "endDateField", QDate(2025, 3, 11)));
+            QVERIFY(click(form, "submitForm"));
             QTRY_COMPARE(server.count(TimeOffScene::addPath), 1);
         } else if (during != "list") {
-            click(panel, "deleteRequest");
+            QVERIFY(click(panel, "deleteRequest"));
             QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel));
             if (during == "withdrawal") {
-                click(shown<ConfirmDeleteDialog>(panel), "confirmDeleteButton");
+                QVERIFY(click(shown<ConfirmDeleteDialog>(panel), "confirmDeleteButton"));
                 QTRY_COMPARE(server.count(TimeOffScene::statusPath), 1);
             }
         }

@@ -214,14 +214,9 @@ QCoro::Task<> BookTimeOffWidget::_deleteRequest(QString id) {
         co_return;
     }
     QPointer<BookTimeOffWidget> self(this);
-    auto* confirm = new ConfirmDeleteDialog(this);
-    auto opened = openDialog(confirm);
-    const std::optional<int> answer = co_await opened;
-    if (!self) {
-        co_return;
-    }
-    confirm->deleteLater();
-    if (answer != QDialog::Accepted) {
+    auto opened = openAndAccept(new ConfirmDeleteDialog(this));
+    const bool confirmed = co_await opened;
+    if (!self || !confirmed) {
         co_return;
     }
     setLoading(true);

@@ -409,13 +409,9 @@ QCoro::Task<> TimeOffRequestForm::_selectDate(bool isStart) {
                 : (schedule_.endDate ? schedule_.endDate : schedule_.startDate);
     auto* picker =
         new DatePickerDialog(shown.value_or(today), today, today.addDays(daysAhead), this);
-    auto opened = openDialog(picker);
-    const std::optional<int> answer = co_await opened;
-    if (!self || !answer) {
-        co_return;
-    }
-    picker->deleteLater();
-    if (*answer != QDialog::Accepted) {
+    auto opened = openAndAccept(picker);
+    const bool picked = co_await opened;
+    if (!self || !picked) {
         co_return;
     }
     if (isStart) {
@@ -430,13 +426,9 @@ QCoro::Task<> TimeOffRequestForm::_selectTime(bool isStart) {
     QPointer<TimeOffRequestForm> self(this);
     const auto current = readTimeOfDay(isStart ? schedule_.startTime : schedule_.endTime);
     auto* picker = new TimePickerDialog(current.value_or(context_.clock().now().time()), this);
-    auto opened = openDialog(picker);
-    const std::optional<int> answer = co_await opened;
-    if (!self || !answer) {
-        co_return;
-    }
-    picker->deleteLater();
-    if (*answer != QDialog::Accepted) {
+    auto opened = openAndAccept(picker);
+    const bool picked = co_await opened;
+    if (!self || !picked) {
         co_return;
     }
     if (isStart) {

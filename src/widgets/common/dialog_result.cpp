@@ -2,6 +2,7 @@
 
 #include <QCoroSignal>
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 namespace {
@@ -32,6 +33,17 @@ QCoro::Task<std::optional<int>> openDialog(QDialog* dialog) {
         co_return std::nullopt;
     }
     co_return result;
+}
+
+QCoro::Task<bool> openAndAccept(QDialog* dialog) {
+    const QPointer<QDialog> guard(dialog);
+    auto opened = openDialog(dialog);
+    const std::optional<int> answer = co_await opened;
+    if (!guard) {
+        co_return false;
+    }
+    dialog->deleteLater();
+    co_return answer == QDialog::Accepted;
 }
 
 #include "dialog_result.moc"
