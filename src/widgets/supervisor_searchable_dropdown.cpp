@@ -37,7 +37,7 @@ class SupervisorRow : public QAbstractButton {
         setAccessibleName(supervisor_.label);
         setFixedHeight(rowHeight);
         setCursor(Qt::PointingHandCursor);
-        setFont(theme::latoFont(14));
+        setFont(theme::font(theme::lato, 14));
         connect(&pictures_, &NetworkPictures::settled, this, [this](const QUrl& settled) {
             if (settled == url_) {
                 update();
@@ -101,7 +101,7 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     column->setSpacing(8);
     auto* heading = new QLabel(QStringLiteral("Supervisors"));
     heading->setObjectName(QStringLiteral("supervisorsHeading"));
-    heading->setFont(theme::latoFont(16, QFont::DemiBold));
+    heading->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
     column->addWidget(heading);
 
     loadingBox_ = framedBox("supervisorLoading");
@@ -111,7 +111,7 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     loadingRow->addWidget(new ActivityIndicator(theme::primary, 20));
     auto* loadingText = new QLabel(QStringLiteral("Loading supervisors..."));
     loadingText->setObjectName(QStringLiteral("supervisorLoadingText"));
-    loadingText->setFont(theme::latoFont(14));
+    loadingText->setFont(theme::font(theme::lato, 14));
     loadingRow->addWidget(loadingText, 1);
     column->addWidget(loadingBox_);
 
@@ -127,7 +127,7 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     _searchController = new QLineEdit;
     _searchController->setObjectName(QStringLiteral("supervisorSearch"));
     _searchController->setPlaceholderText(QStringLiteral("Search supervisors..."));
-    _searchController->setFont(theme::latoFont(14));
+    _searchController->setFont(theme::font(theme::lato, 14));
     _searchController->setFrame(false);
     _searchController->setMinimumHeight(target);
     _searchController->installEventFilter(this);
@@ -148,7 +148,7 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     chipRow->addWidget(chipPicture_);
     chipName_ = new QLabel;
     chipName_->setObjectName(QStringLiteral("supervisorChipName"));
-    chipName_->setFont(theme::latoFont(12));
+    chipName_->setFont(theme::font(theme::lato, 12));
     chipRow->addWidget(chipName_);
     auto* remove =
         iconButton("removeSupervisor", QStringLiteral("Remove supervisor"), QSize(target, target));
@@ -179,7 +179,7 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
     errorLabel_ = new QLabel;
     errorLabel_->setObjectName(QStringLiteral("supervisorError"));
-    errorLabel_->setFont(theme::latoFont(14));
+    errorLabel_->setFont(theme::font(theme::lato, 14));
     errorLabel_->setWordWrap(true);
     errorRow->addWidget(errorLabel_, 1);
     column->addWidget(errorBox_);

@@ -19,6 +19,9 @@ class QVBoxLayout;
 // gives the list, the choice, the loading state and a loading failure; the picker keeps only its
 // search text, the rows on offer and whether the list is open, and reports choices through
 // selectionChanged.
+//
+// Names: members with a leading underscore carry the design's names; the others are this
+// class's own, with a trailing underscore on data members.
 class SupervisorSearchableDropdown : public QWidget {
     Q_OBJECT
 

@@ -59,11 +59,10 @@ void formShot(Gallery& gallery, const QString& name, TimeOffRequestForm& form) {
     gallery.shot(name, form, QSize(875, form.sizeHint().height()));
 }
 
-void pickerShot(Gallery& gallery, const QString& name, SupervisorSearchableDropdown& picker,
-                QWidget& frame) {
+// The picker's pictures come from the test server; the shot waits for them.
+void pickerShot(Gallery& gallery, const QString& name, QWidget& frame) {
     Gallery::settle(300);
     gallery.shot(name, frame, QSize(520, frame.sizeHint().height() + 40));
-    (void)picker;
 }
 
 }  // namespace
@@ -195,22 +194,22 @@ void addTimeOffShots(Gallery& gallery) {
         layout->addWidget(picker);
         layout->addStretch();
         picker->setLoading(true);
-        pickerShot(gallery, QStringLiteral("supervisor-picker-loading"), *picker, *frame);
+        pickerShot(gallery, QStringLiteral("supervisor-picker-loading"), *frame);
         picker->setLoading(false);
         picker->setErrorText(QStringLiteral(
             "Exception: Error fetching supervisors: The server refused the request (HTTP 500)."));
-        pickerShot(gallery, QStringLiteral("supervisor-picker-failed"), *picker, *frame);
+        pickerShot(gallery, QStringLiteral("supervisor-picker-failed"), *frame);
         picker->setErrorText(std::nullopt);
         picker->setSupervisors(TimeOffScene::supervisors());
-        pickerShot(gallery, QStringLiteral("supervisor-picker-closed"), *picker, *frame);
+        pickerShot(gallery, QStringLiteral("supervisor-picker-closed"), *frame);
         picker->setExpanded(true);
-        pickerShot(gallery, QStringLiteral("supervisor-picker-open"), *picker, *frame);
+        pickerShot(gallery, QStringLiteral("supervisor-picker-open"), *frame);
         picker->findChild<QLineEdit*>(QStringLiteral("supervisorSearch"))->setText("JA");
-        pickerShot(gallery, QStringLiteral("supervisor-picker-filtered"), *picker, *frame);
+        pickerShot(gallery, QStringLiteral("supervisor-picker-filtered"), *frame);
         picker->findChild<QLineEdit*>(QStringLiteral("supervisorSearch"))->clear();
         picker->setSelectedSupervisor(TimeOffScene::supervisors().at(1));
-        pickerShot(gallery, QStringLiteral("supervisor-picker-chosen-open"), *picker, *frame);
+        pickerShot(gallery, QStringLiteral("supervisor-picker-chosen-open"), *frame);
         picker->setExpanded(false);
-        pickerShot(gallery, QStringLiteral("supervisor-picker-chosen"), *picker, *frame);
+        pickerShot(gallery, QStringLiteral("supervisor-picker-chosen"), *frame);
     }
 }

@@ -13,6 +13,8 @@ ClockScreenScene::ClockScreenScene(const QJsonObject& record, const QJsonArray& 
     : record_(record) {
     server_.replyJson(QStringLiteral("/TimeSheet/GetAllTimeSheets"), 200, rows);
     server_.replyJson(QStringLiteral("/Auth/CardAccess"), 200, QJsonObject{{"success", true}});
+    // The "Book Time-Off" tab lists no requests until a test says otherwise.
+    server_.replyJson(QStringLiteral("/BookTimeOff/GetAllBookTimeOff"), 200, QJsonArray{});
     server_.replyUnder(blobPath, 201);
     kiosk_ = std::make_unique<TestKiosk>(server_.baseUrl(), durations, TestKiosk::RouteOverrides{},
                                          TestKiosk::blobStorageAt(server_.baseUrl()));

@@ -26,7 +26,7 @@ QPushButton* pagerButton(const QString& text, const char* name, const QPixmap& i
     auto* button = new QPushButton(QIcon(icon), text);
     button->setObjectName(QLatin1String(name));
     button->setProperty("look", "pager");
-    button->setFont(theme::latoFont(15, QFont::DemiBold));
+    button->setFont(theme::font(theme::lato, 15, QFont::DemiBold));
     button->setMinimumSize(120, 44);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -46,7 +46,7 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
     requestButton_ = new QPushButton(QIcon(icons::plus(20, theme::cardWhite)),
                                      QStringLiteral("Request Time-Off"));
     requestButton_->setObjectName(QStringLiteral("requestTimeOffButton"));
-    requestButton_->setFont(theme::latoFont(15, QFont::Bold));
+    requestButton_->setFont(theme::font(theme::lato, 15, QFont::Bold));
     requestButton_->setMinimumHeight(44);
     requestButton_->setCursor(Qt::PointingHandCursor);
     connect(requestButton_, &QPushButton::clicked, this, [this] { _showRequestForm(); });
@@ -81,7 +81,7 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
     connect(next_, &QPushButton::clicked, this, &BookTimeOffWidget::goToNextPage);
     pageLabel_ = new QLabel;
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
-    pageLabel_->setFont(theme::latoFont(14, QFont::DemiBold));
+    pageLabel_->setFont(theme::font(theme::lato, 14, QFont::DemiBold));
     pagerRow->addWidget(previous_);
     pagerRow->addStretch();
     pagerRow->addWidget(pageLabel_);

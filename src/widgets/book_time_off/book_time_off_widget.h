@@ -19,6 +19,9 @@ class TimeOffRequestsTable;
 // The "Book Time-Off" tab: the employee's requests a page at a time, the form to book or edit
 // one, the withdrawal after a confirmation, and a notice for every outcome. It talks to the
 // backend only through the time-off calls.
+//
+// Names: members with a leading underscore carry the design's names (its state fields and
+// operations); the others are this class's own, with a trailing underscore on data members.
 class BookTimeOffWidget : public QWidget {
     Q_OBJECT
 

@@ -32,18 +32,18 @@ QWidget* buildDetailRow(const QString& label, const QString& value) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(0);
-    QLabel* name =
-        text(label + QLatin1Char(':'), "detailLabel", theme::latoFont(14, QFont::DemiBold));
+    QLabel* name = text(label + QLatin1Char(':'), "detailLabel",
+                        theme::font(theme::lato, 14, QFont::DemiBold));
     name->setFixedWidth(labelWidth);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(name, 0, Qt::AlignTop);
-    layout->addWidget(text(value, "detailValue", theme::latoFont(14)), 1);
+    layout->addWidget(text(value, "detailValue", theme::font(theme::lato, 14)), 1);
     return row;
 }
 
 void addTextBox(QVBoxLayout* column, const QString& heading, QLabel* body) {
     column->addSpacing(12);
-    column->addWidget(text(heading, "detailLabel", theme::latoFont(14, QFont::DemiBold)));
+    column->addWidget(text(heading, "detailLabel", theme::font(theme::lato, 14, QFont::DemiBold)));
     column->addSpacing(4);
     body->setProperty("detailBox", true);
     column->addWidget(body);
@@ -57,8 +57,8 @@ RequestDetailsDialog::RequestDetailsDialog(const TimeOffRequestModel& request, Q
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 16);
     outer->setSpacing(16);
-    outer->addWidget(
-        text(QStringLiteral("Request Details"), "detailsTitle", theme::latoFont(20, QFont::Bold)));
+    outer->addWidget(text(QStringLiteral("Request Details"), "detailsTitle",
+                          theme::font(theme::lato, 20, QFont::Bold)));
 
     auto* content = new QWidget;
     content->setFixedWidth(contentWidth);
@@ -69,11 +69,11 @@ RequestDetailsDialog::RequestDetailsDialog(const TimeOffRequestModel& request, Q
         column->addWidget(buildDetailRow(label, value));
     }
     addTextBox(column, QStringLiteral("Reason:"),
-               text(request.reason, "detailReason", theme::latoFont(14)));
+               text(request.reason, "detailReason", theme::font(theme::lato, 14)));
     QLabel* comments =
         request.comment.isEmpty()
-            ? text(QStringLiteral("No comments"), "detailNoComments", theme::latoFont(14))
-            : text(request.comment, "detailComment", theme::latoFont(14));
+            ? text(QStringLiteral("No comments"), "detailNoComments", theme::font(theme::lato, 14))
+            : text(request.comment, "detailComment", theme::font(theme::lato, 14));
     if (request.comment.isEmpty()) {
         QFont italic = comments->font();
         italic.setItalic(true);
@@ -94,7 +94,7 @@ RequestDetailsDialog::RequestDetailsDialog(const TimeOffRequestModel& request, Q
     close->setObjectName(QStringLiteral("closeDetails"));
     close->setProperty("look", "textButton");
     close->setMinimumSize(88, 44);
-    close->setFont(theme::latoFont(14, QFont::DemiBold));
+    close->setFont(theme::font(theme::lato, 14, QFont::DemiBold));
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     outer->addWidget(close, 0, Qt::AlignRight);

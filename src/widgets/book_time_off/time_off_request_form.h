@@ -23,6 +23,10 @@ class TapField;
 // reads the supervisors itself; everything else it hands to its host: a valid submit accepts the
 // dialog with the record built (submittedRecord()), Cancel and the close icon reject it. A tap
 // outside does not close it.
+//
+// Names: members with a leading underscore carry the design's names; the dates and times live in
+// schedule_ (time_off_schedule.h) with the rules of each pick. The others are this class's own,
+// with a trailing underscore on data members.
 class TimeOffRequestForm : public RoundedDialog {
     Q_OBJECT
 

@@ -93,11 +93,11 @@ TimeOffRequestsTable::TimeOffRequestsTable(QWidget* parent)
     emptyColumn->addStretch();
     emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
     emptyColumn->addWidget(cell(QStringLiteral("No time-off requests found"), "timeOffEmptyText",
-                                theme::latoFont(18, QFont::DemiBold)),
+                                theme::font(theme::lato, 18, QFont::DemiBold)),
                            0, Qt::AlignHCenter);
     emptyColumn->addWidget(
         cell(QStringLiteral("Click the \"Request Time-Off\" button to create your first request"),
-             "timeOffEmptyHint", theme::latoFont(14)),
+             "timeOffEmptyHint", theme::font(theme::lato, 14)),
         0, Qt::AlignHCenter);
     emptyColumn->addStretch();
 
@@ -132,8 +132,8 @@ void TimeOffRequestsTable::setRequests(const QList<TimeOffRequestModel>& request
         grid_->setColumnStretch(c, columns[c].flex);
         grid_->setColumnMinimumWidth(c, columns[c].minimumWidth);
         // Headings give way before the cells do in a narrow panel.
-        auto* heading =
-            cell(columns[c].heading, "timeOffHeading", theme::latoFont(14, QFont::Bold), true);
+        auto* heading = cell(columns[c].heading, "timeOffHeading",
+                             theme::font(theme::lato, 14, QFont::Bold), true);
         heading->setFixedHeight(headingHeight);
         grid_->addWidget(heading, 0, c);
     }
@@ -152,11 +152,12 @@ void TimeOffRequestsTable::addRow(int row, const TimeOffRequestModel& request) {
 
     const int at = row + 1;
     grid_->setRowMinimumHeight(at, rowHeight);
-    const QFont small = theme::latoFont(12, QFont::DemiBold);
-    grid_->addWidget(
-        stacked(cell(request.reason, "timeOffReason", theme::latoFont(14, QFont::DemiBold), true),
-                cell(leaveTypeText(request.type), "timeOffLeaveType", theme::latoFont(12), true)),
-        at, 0);
+    const QFont small = theme::font(theme::lato, 12, QFont::DemiBold);
+    grid_->addWidget(stacked(cell(request.reason, "timeOffReason",
+                                  theme::font(theme::lato, 14, QFont::DemiBold), true),
+                             cell(leaveTypeText(request.type), "timeOffLeaveType",
+                                  theme::font(theme::lato, 12), true)),
+                     at, 0);
     grid_->addWidget(
         stacked(cell(QStringLiteral("Start: ") + timeoff::formatDateTime(request.startDate),
                      "timeOffDates", small),
@@ -167,7 +168,7 @@ void TimeOffRequestsTable::addRow(int row, const TimeOffRequestModel& request) {
         cell(timeoff::dayCount(request.totalDaysCalculated()), "timeOffDuration", small), at, 2,
         Qt::AlignLeft | Qt::AlignVCenter);
     grid_->addWidget(cell(supervisorShortName(request.supervisorName), "timeOffSupervisor",
-                          theme::latoFont(14, QFont::DemiBold), true),
+                          theme::font(theme::lato, 14, QFont::DemiBold), true),
                      at, 3);
     grid_->addWidget(cell(request.feedBack.value_or(QString()), "timeOffResponse", small, true), at,
                      4);
@@ -179,7 +180,7 @@ void TimeOffRequestsTable::addRow(int row, const TimeOffRequestModel& request) {
     grid_->addWidget(priorityChip, at, 6, Qt::AlignLeft | Qt::AlignVCenter);
     const TimeOffStatusCode status = timeOffStatus(request.status);
     auto* statusChip = new CodeChip(status.displayText, timeoff::statusColor(status.key), 16,
-                                    theme::latoFont(12, QFont::Bold));
+                                    theme::font(theme::lato, 12, QFont::Bold));
     statusChip->setObjectName(QStringLiteral("timeOffStatus"));
     grid_->addWidget(statusChip, at, 7, Qt::AlignLeft | Qt::AlignVCenter);
     grid_->addWidget(actionsOf(request), at, 8, Qt::AlignLeft | Qt::AlignVCenter);
