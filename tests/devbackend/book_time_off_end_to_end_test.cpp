@@ -5,18 +5,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "app/kiosk_context.h"
-#include "app/my_app.h"
 #include "contract_client.h"
+#include "fake_device_info.h"
 #include "log_capture.h"
-#include "platform/clock.h"
-#include "platform/encrypted_file_store.h"
 #include "screens/clock_in_out_screen.h"
 #include "screens/home_page.h"
 #include "view_driving.h"
+#include "whole_kiosk.h"
 #include "widgets/book_time_off/book_time_off_widget.h"
 #include "widgets/book_time_off/confirm_delete_dialog.h"
 #include "widgets/book_time_off/date_picker_dialog.h"
@@ -29,11 +26,10 @@ class BookTimeOffEndToEndTest : public QObject {
     Q_OBJECT
 
     std::optional<DevBackendEnv> backend_;
+    std::optional<AzuriteEnv> storage_;
     std::optional<ContractClient> contract_;
     std::optional<SignedUpWorker> worker_;
-    QTemporaryDir dataDir_;
-    std::unique_ptr<KioskContext> context_;
-    std::unique_ptr<MyApp> window_;
+    std::unique_ptr<WholeKiosk> kiosk_;
     LogCapture log_;
 
     // The worker's requests as the backend holds them.
@@ -43,50 +39,34 @@ class BookTimeOffEndToEndTest : public QObject {
     }
 
     bool noticeReads(const QString& text) {
-        return QTest::qWaitFor([&] { return context_->notices().text() == text; }, 15000);
+        return QTest::qWaitFor([&] { return kiosk_->context().notices().text() == text; }, 15000);
     }
 
   private slots:
     void initTestCase() {
         backend_ = devBackendEnv();
+        storage_ = azuriteEnv();
         QVERIFY2(backend_, "the devbackend fixture has not written its addresses");
-        QVERIFY(dataDir_.isValid());
+        QVERIFY2(storage_, "the azurite fixture has not written its addresses");
         contract_.emplace(*backend_);
         worker_ = contract_->signUpFreshWorker();
         QVERIFY2(worker_, "the backend refused to sign up a temporary worker");
-
-        DeploymentSettings settings;
-        settings.backendBaseUrl = backend_->baseUrl;
-        settings.backendAccessToken = backend_->token;
-        settings.employeePictureBaseUrl = backend_->pictureBaseUrl;
-        settings.requestTimeoutSeconds = 15;
-        settings.dataDir = dataDir_.path();
-        settings.cameraSource = QStringLiteral("simulated");
-        context_ = std::make_unique<KioskContext>(
-            KioskContext::Parts{.settings = settings,
-                                .clock = std::make_unique<SystemClock>(),
-                                .store = std::make_unique<EncryptedFileStore>(settings.dataDir)});
-        window_ = std::make_unique<MyApp>(*context_);
-        window_->resize(1280, 800);
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        kiosk_ = std::make_unique<WholeKiosk>(
+            *backend_, *storage_, std::make_unique<FakeDeviceInfo>(),
+            QStringLiteral(KIOSK_SOURCE_DIR "/tools/devbackend/data/yard.nmea"));
+        QVERIFY(kiosk_->show());
     }
 
-    void cleanupTestCase() {
-        window_.reset();
-        context_.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanupTestCase() { kiosk_.reset(); }
 
     void aRequestIsBookedEditedAndWithdrawn() {
-        auto* input = window_->findChild<HomePage*>()->findChild<QLineEdit*>("cardInput");
+        auto* input = kiosk_->window().findChild<HomePage*>()->findChild<QLineEdit*>("cardInput");
         QVERIFY(input);
         QTest::keyClicks(input, worker_->phoneDigits);
         ClockInOutScreen* screen = nullptr;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                screen = qobject_cast<ClockInOutScreen*>(context_->navigator().top());
+                screen = qobject_cast<ClockInOutScreen*>(kiosk_->context().navigator().top());
                 return screen && !screen->isLoadingUser();
             },
             15000));

@@ -16,6 +16,7 @@
 #include "widgets/book_time_off/time_off_request_form.h"
 #include "widgets/book_time_off/time_off_requests_table.h"
 #include "widgets/common/action_icons.h"
+#include "widgets/common/icons.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/dialog_result.h"
 #include "widgets/common/theme.h"

@@ -25,6 +25,7 @@
 #include "widgets/common/action_icons.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/dialog_result.h"
+#include "widgets/common/drop_down_widget.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/network_pictures.h"
 #include "widgets/common/theme.h"
@@ -63,20 +64,8 @@ QWidget* captioned(const QString& caption, QWidget* field, QLabel* error) {
     return box;
 }
 
-// A drop-down whose arrow is our chevron: a styled drop-down loses the style's own arrow.
-class ChevronComboBox : public QComboBox {
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QComboBox::paintEvent(event);
-        QPainter painter(this);
-        constexpr int size = 22;
-        painter.drawPixmap(width() - size - 10, (height() - size) / 2,
-                           icons::chevronDown(size, theme::grey700));
-    }
-};
-
 QComboBox* comboBox(const char* name) {
-    auto* box = new ChevronComboBox;
+    auto* box = new DropDownWidget;
     box->setObjectName(QLatin1String(name));
     box->setFont(theme::font(theme::lato, 15));
     box->setMinimumHeight(48);

@@ -7,6 +7,7 @@
 
 #include "widgets/book_time_off/picker_buttons.h"
 #include "widgets/common/action_icons.h"
+#include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
 
 namespace {

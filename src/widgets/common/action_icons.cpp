@@ -57,13 +57,6 @@ QPixmap arrowBack(int size, const QColor& color) {
     });
 }
 
-QPixmap arrowForward(int size, const QColor& color) {
-    return lines(size, color, [](QPainter& p) {
-        p.drawLine(QPointF(5, 12), QPointF(19, 12));
-        p.drawPolyline(QPolygonF({QPointF(13, 6), QPointF(19, 12), QPointF(13, 18)}));
-    });
-}
-
 QPixmap pencil(int size, const QColor& color) {
     return lines(size, color, [](QPainter& p) {
         p.drawPolygon(QPolygonF({QPointF(4, 20), QPointF(5, 15.5), QPointF(16, 4.5),
@@ -119,10 +112,6 @@ QPixmap close(int size, const QColor& color) {
         p.drawLine(QPointF(6, 6), QPointF(18, 18));
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
     });
-}
-
-QPixmap chevronDown(int size, const QColor& color) {
-    return lines(size, color, [](QPainter& p) { chevron(p, false); });
 }
 
 QPixmap chevronUp(int size, const QColor& color) {

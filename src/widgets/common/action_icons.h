@@ -3,12 +3,12 @@
 #include <QColor>
 #include <QPixmap>
 
-// The line icons of the time-off views, painted so the kiosk needs no icon font.
+// The line icons of the time-off views, painted so the kiosk needs no icon font (the forward
+// arrow and the down chevron are in icons.h).
 namespace icons {
 
 QPixmap plus(int size, const QColor& color);
 QPixmap arrowBack(int size, const QColor& color);
-QPixmap arrowForward(int size, const QColor& color);
 QPixmap pencil(int size, const QColor& color);
 QPixmap bin(int size, const QColor& color);
 QPixmap eye(int size, const QColor& color);
@@ -17,7 +17,6 @@ QPixmap calendar(int size, const QColor& color);
 QPixmap calendarBusy(int size, const QColor& color);
 QPixmap search(int size, const QColor& color);
 QPixmap close(int size, const QColor& color);
-QPixmap chevronDown(int size, const QColor& color);
 QPixmap chevronUp(int size, const QColor& color);
 QPixmap emptyCircle(int size, const QColor& color);
 QPixmap errorCircle(int size, const QColor& color);
