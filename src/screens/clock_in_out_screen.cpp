@@ -12,14 +12,15 @@
 
 #include "app/kiosk_context.h"
 #include "models/employee_record.h"
+#include "models/time_sheet_rows.h"
 #include "services/clock_punch.h"
 #include "services/punch_validation.h"
 #include "services/site_lookup.h"
 #include "utils/clock_texts.h"
-#include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/common/activity_indicator.h"
+#include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
@@ -183,20 +184,13 @@ QCoro::Task<> ClockInOutScreen::_loadTimeSheetData(QString userId) {
     if (!shown) {
         co_return;
     }
-    const QJsonObject data = response.data.toObject();
-    if (data.value(QLatin1String("success")) == QJsonValue(true)) {
-        const QJsonValue rows = data.value(QLatin1String("data"));
-        if (rows.isUndefined() || rows.isNull() || rows.isArray()) {
-            _timeSheetData = rows.toArray();
-        } else {
-            qCWarning(lcApp) << "Error loading time sheet data: the rows are not a list";
-            _timeSheetData = {};
-        }
-    } else {
+    const TimeSheetRows read = readTimeSheetRows(response);
+    if (read.failed) {
         // The data never holds a card number or a token; the rows hold no secrets either.
-        qCWarning(lcApp).noquote() << "Failed to load time sheet data: " + jsonText(response.data);
-        _timeSheetData = {};
+        qCWarning(lcApp).noquote() << read.failure;
     }
+    timeSheetFailed_ = read.failed;
+    _timeSheetData = read.rows;
     redrawTimeSheet();
 }
 
@@ -268,6 +262,8 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
         co_return;
     }
     setBusy(true);
+    // Until the notice is shown: a reset for inactivity waits for it.
+    holdWork(true);
 
     const ScreenGuard shown = guard();
     KioskContext& context = context_;
@@ -284,6 +280,7 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
             << "The punch was abandoned: site or device lookup failed: " +
                    (site ? device.error() : site.error());
         setBusy(false);
+        holdWork(false);
         co_return;
     }
     PunchRequest request{.cardId = cardId,
@@ -305,6 +302,7 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
     if (outcome.punched) {
         context.navigator().pushNamed(QStringLiteral("/"));
     }
+    holdWork(false);
 }
 
 // --- View ---
@@ -328,6 +326,7 @@ void ClockInOutScreen::buildPanels() {
     noTimeSheetData_->setObjectName(QStringLiteral("noTimeSheetData"));
     timeSheetPage_->addWidget(timeSheetTable_);
     timeSheetPage_->addWidget(noTimeSheetData_);
+    timeSheetPage_->addWidget(buildTimeSheetFailure());
     timeOffPage_ = new QWidget;
 
     _tabController = new QTabWidget;
@@ -383,9 +382,32 @@ void ClockInOutScreen::redrawTimeSheet() {
     }
     timeSheetTable_->setTimeSheetData(_timeSheetData);
     const bool clockOutWithoutRows = _user && !_user->isClockIn && _timeSheetData.isEmpty();
-    timeSheetPage_->setCurrentWidget(clockOutWithoutRows ? static_cast<QWidget*>(noTimeSheetData_)
-                                                         : timeSheetTable_);
+    QWidget* shown = timeSheetTable_;
+    if (timeSheetFailed_) {
+        shown = timeSheetFailure_;
+    } else if (clockOutWithoutRows) {
+        shown = noTimeSheetData_;
+    }
+    timeSheetPage_->setCurrentWidget(shown);
     profileCard_->setInputs(*_user, _isClockedIn, _clockInTime, _timeSheetData);
+}
+
+// A failed fetch is told apart from a period without punches.
+QWidget* ClockInOutScreen::buildTimeSheetFailure() {
+    timeSheetFailure_ = new QWidget;
+    timeSheetFailure_->setObjectName(QStringLiteral("timeSheetFailed"));
+    auto* column = new QVBoxLayout(timeSheetFailure_);
+    column->setSpacing(16);
+    auto* icon = new QLabel;
+    icon->setPixmap(icons::error(64, theme::grey400));
+    auto* text = new QLabel(QStringLiteral("Could not load the timesheet"));
+    text->setObjectName(QStringLiteral("timeSheetFailedText"));
+    text->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
+    column->addStretch();
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return timeSheetFailure_;
 }
 
 void ClockInOutScreen::setBusy(bool busy) {

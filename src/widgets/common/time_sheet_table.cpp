@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
@@ -136,17 +137,23 @@ class TimeSheetRowsView : public QWidget {
         QStaticText device;
     };
 
-    // Headings, dates and hours may take a second line; the other texts are cut with an ellipsis.
+    // Headings, dates and hours may take a second line; the other texts, and a text that would
+    // overflow its row, are cut with an ellipsis. Cells come from the backend: each is bounded
+    // before it is laid out, so one huge cell costs no more than a short one.
     static QStaticText wrapped(const QString& text, const QFont& font, int width) {
-        QStaticText result(text);
+        QStaticText result(boundedText(text, shown_length::cell));
         result.setTextFormat(Qt::PlainText);
         result.setTextWidth(width);
         result.prepare(QTransform(), font);
+        if (result.size().height() > rowHeight) {
+            return oneLine(text, font, width);
+        }
         return result;
     }
 
     static QStaticText oneLine(const QString& text, const QFont& font, int width) {
-        QStaticText result(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+        QStaticText result(QFontMetrics(font).elidedText(boundedText(text, shown_length::cell),
+                                                         Qt::ElideRight, width));
         result.setTextFormat(Qt::PlainText);
         result.prepare(QTransform(), font);
         return result;
