@@ -319,6 +319,7 @@ void ClockInOutScreen::buildPanels() {
             &ClockInOutScreen::onImageCaptured);
 
     timeSheetPage_ = new QStackedWidget;
+    timeSheetPage_->setObjectName(QStringLiteral("timeSheetPage"));
     timeSheetTable_ = new TimeSheetTable(_timeSheetData);
     noTimeSheetData_ = new QLabel(QStringLiteral("No data available"));
     noTimeSheetData_->setAlignment(Qt::AlignCenter);
