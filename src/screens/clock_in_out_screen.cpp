@@ -395,19 +395,9 @@ void ClockInOutScreen::redrawTimeSheet() {
 
 // A failed fetch is told apart from a period without punches.
 QWidget* ClockInOutScreen::buildTimeSheetFailure() {
-    timeSheetFailure_ = new QWidget;
-    timeSheetFailure_->setObjectName(QStringLiteral("timeSheetFailed"));
-    auto* column = new QVBoxLayout(timeSheetFailure_);
-    column->setSpacing(16);
-    auto* icon = new QLabel;
-    icon->setPixmap(icons::error(64, theme::grey400));
-    auto* text = new QLabel(QStringLiteral("Could not load the timesheet"));
-    text->setObjectName(QStringLiteral("timeSheetFailedText"));
-    text->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
-    column->addStretch();
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addStretch();
+    timeSheetFailure_ = TimeSheetTable::statePage(icons::error(64, theme::grey400),
+                                                  QStringLiteral("Could not load the timesheet"),
+                                                  QStringLiteral("timeSheetFailed"));
     return timeSheetFailure_;
 }
 

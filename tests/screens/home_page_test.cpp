@@ -142,8 +142,9 @@ class HomePageTest : public QObject {
             << "42, Please Try Again or Contact Admin.";
         QTest::newRow("empty errors") << 200 << QByteArray(R"({"success":false,"errors":[]})")
                                       << false << false << genericError;
-        QTest::newRow("empty first error") << 200 << QByteArray(R"({"success":false,"errors":[""]})")
-                                           << false << false << genericError;
+        QTest::newRow("empty first error")
+            << 200 << QByteArray(R"({"success":false,"errors":[""]})") << false << false
+            << genericError;
         QTest::newRow("no errors")
             << 200 << QByteArray(R"({"success":false})") << false << false << genericError;
         QTest::newRow("success not a boolean")
@@ -341,8 +342,7 @@ class HomePageTest : public QObject {
         QCOMPARE(kiosk_->navigator().depth(), 2);
         QTest::keyClicks(input(), "60");
         QTRY_COMPARE(server_->count(cardCheck), 1);
-        QCOMPARE(server_->last(cardCheck).json().value("cardId").toString(),
-                 QString("3900000060"));
+        QCOMPARE(server_->last(cardCheck).json().value("cardId").toString(), QString("3900000060"));
         // Then the reset happens; the check's answer still opens the clock screen.
         QTRY_COMPARE(clockScreens_, 1);
         QTRY_COMPARE(kiosk_->navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));

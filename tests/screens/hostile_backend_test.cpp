@@ -76,9 +76,8 @@ class HostileBackendTest : public QObject {
     static QString errorText(ClockScreenScene& scene) {
         auto* box = home(scene)->findChild<QWidget*>("errorBox");
         // Without the invisible break opportunities of a long word.
-        return box->isVisible()
-                   ? box->findChild<QLabel*>("errorText")->text().remove(QChar(0x200B))
-                   : QString();
+        return box->isVisible() ? box->findChild<QLabel*>("errorText")->text().remove(QChar(0x200B))
+                                : QString();
     }
 
     // Whatever was shown, the window kept its size and every piece lies inside it; a grab
@@ -89,13 +88,12 @@ class HostileBackendTest : public QObject {
         auto* piece = window.findChild<QWidget*>(pieceName);
         QVERIFY(piece);
         const QRect placed(piece->mapTo(&window, QPoint(0, 0)), piece->size());
-        QVERIFY2(window.rect().contains(placed),
-                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
-                                .arg(pieceName)
-                                .arg(placed.x())
-                                .arg(placed.y())
-                                .arg(placed.width())
-                                .arg(placed.height())));
+        QVERIFY2(window.rect().contains(placed), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                                .arg(pieceName)
+                                                                .arg(placed.x())
+                                                                .arg(placed.y())
+                                                                .arg(placed.width())
+                                                                .arg(placed.height())));
         QVERIFY(!window.grab().isNull());
     }
 
@@ -116,12 +114,11 @@ class HostileBackendTest : public QObject {
         QTest::newRow("10,000 timesheet rows") << int(Hostile::TenThousandRows) << "" << success;
         QTest::newRow("dripped timesheet")
             << int(Hostile::DrippedTimeSheet) << "^Could not load the timesheet$" << success;
-        QTest::newRow("dripped punch answer")
-            << int(Hostile::DrippedPunch) << "" << notConfirmed;
+        QTest::newRow("dripped punch answer") << int(Hostile::DrippedPunch) << "" << notConfirmed;
         QTest::newRow("punch read, then the connection closed")
             << int(Hostile::PunchReadAndClosed) << "" << notConfirmed;
-        QTest::newRow("punch answered with a redirect")
-            << int(Hostile::PunchRedirected) << "" << "^(?!Clocked In successfully)";
+        QTest::newRow("punch answered with a redirect") << int(Hostile::PunchRedirected) << ""
+                                                        << "^(?!Clocked In successfully)";
         QTest::newRow("card check answered with a redirect")
             << int(Hostile::CardCheckRedirected) << "^An error occurred. Please try again.$"
             << success;
@@ -140,12 +137,12 @@ class HostileBackendTest : public QObject {
         server.replyJson(cardCheck, 200, employee(name));
         switch (kind) {
             case Hostile::ManyLineError:
-                server.replyJson(cardCheck, 200, refusal(QString("Card not found\n").repeated(200)));
+                server.replyJson(cardCheck, 200,
+                                 refusal(QString("Card not found\n").repeated(200)));
                 break;
             case Hostile::HugeFontError:
-                server.replyJson(
-                    cardCheck, 200,
-                    refusal("<span style=\"font-size:3000pt\">Card not found</span>"));
+                server.replyJson(cardCheck, 200,
+                                 refusal("<span style=\"font-size:3000pt\">Card not found</span>"));
                 break;
             case Hostile::CardCheckRedirected:
                 server.replyRedirect(cardCheck, 302, server.baseUrl().toEncoded() + "elsewhere");

@@ -26,11 +26,9 @@ class BoundedTextTest : public QObject {
         QTest::newRow("cut past the length") << "abcdefghij klmno" << 10 << "abcdefghij" + ellipsis;
         QTest::newRow("cut counts the joining space") << "abc def ghi" << 5 << "abc d" + ellipsis;
         QTest::newRow("a long word gets invisible breaks")
-            << QString(20, 'x') << 80
-            << QString(16, 'x') + breakOpportunity + QString(4, 'x');
-        QTest::newRow("markup stays letters")
-            << "<img src=x width=30000 height=30000>" << 80
-            << "<img src=x width=30000 height=30000>";
+            << QString(20, 'x') << 80 << QString(16, 'x') + breakOpportunity + QString(4, 'x');
+        QTest::newRow("markup stays letters") << "<img src=x width=30000 height=30000>" << 80
+                                              << "<img src=x width=30000 height=30000>";
         QTest::newRow("a surrogate pair is never cut")
             << QString("ab") + QString::fromUtf8("\xF0\x9F\x98\x80") << 3
             << QString("ab") + QString::fromUtf8("\xF0\x9F\x98\x80");

@@ -256,19 +256,9 @@ class TimeSheetRowsView : public QWidget {
 TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
     : QWidget(parent), pages_(new QStackedLayout(this)) {
     pages_->setContentsMargins(0, 0, 0, 0);
-    emptyPage_ = new QWidget;
-    emptyPage_->setObjectName(QStringLiteral("timeSheetEmpty"));
-    auto* emptyColumn = new QVBoxLayout(emptyPage_);
-    emptyColumn->setSpacing(16);
-    auto* icon = new QLabel;
-    icon->setPixmap(icons::clock(64, theme::grey400));
-    auto* emptyText = new QLabel(QStringLiteral("No timesheet data found"));
-    emptyText->setObjectName(QStringLiteral("timeSheetEmptyText"));
-    emptyText->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
-    emptyColumn->addStretch();
-    emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch();
+    emptyPage_ =
+        statePage(icons::clock(64, theme::grey400), QStringLiteral("No timesheet data found"),
+                  QStringLiteral("timeSheetEmpty"));
 
     auto* card = new ShadowCard(12, {QColor(0, 0, 0, 12), QPointF(0, 4), 10});
     card->setObjectName(QStringLiteral("timeSheetTable"));
@@ -285,6 +275,24 @@ TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
     pages_->addWidget(emptyPage_);
     pages_->addWidget(tablePage_);
     setTimeSheetData(timeSheetData);
+}
+
+QWidget* TimeSheetTable::statePage(const QPixmap& icon, const QString& text,
+                                   const QString& objectName) {
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(16);
+    auto* picture = new QLabel;
+    picture->setPixmap(icon);
+    auto* label = new QLabel(text);
+    label->setObjectName(objectName + QStringLiteral("Text"));
+    label->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
+    column->addStretch();
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return page;
 }
 
 void TimeSheetTable::setTimeSheetData(const QJsonArray& timeSheetData) {
