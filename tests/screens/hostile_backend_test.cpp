@@ -106,7 +106,8 @@ class HostileBackendTest : public QObject {
         const QString notConfirmed = "The punch is not confirmed\\.$";
         QTest::newRow("rich text name") << int(Hostile::RichTextName) << richName << success;
         QTest::newRow("error of 200 lines")
-            << int(Hostile::ManyLineError) << "^Card not found Card not found .*…$" << success;
+            << int(Hostile::ManyLineError)
+            << "^(Card not found\\n){3}Card not found Card not found .*…$" << success;
         QTest::newRow("error in a 3000 pt span")
             << int(Hostile::HugeFontError)
             << "^<span style=\"font-size:3000pt\">Card not found</span>, Please Try Again"

@@ -21,8 +21,10 @@ class BoundedTextTest : public QObject {
         QTest::addColumn<QString>("shown");
         QTest::newRow("short text as it came")
             << "Card not found, Please Try Again." << 80 << "Card not found, Please Try Again.";
-        QTest::newRow("line breaks, tabs and controls become one space")
-            << "  Card\r\n\n\tnot\x01 found  " << 80 << "Card not found";
+        QTest::newRow("tabs, controls and blank lines become one gap")
+            << "  Card\r\n\n\tnot\x01 found  " << 80 << "Card\nnot found";
+        QTest::newRow("lines past the fourth join the last")
+            << "a\nb\nc\nd\ne\nf" << 80 << "a\nb\nc\nd e f";
         QTest::newRow("cut past the length") << "abcdefghij klmno" << 10 << "abcdefghij" + ellipsis;
         QTest::newRow("cut counts the joining space") << "abc def ghi" << 5 << "abc d" + ellipsis;
         QTest::newRow("a long word gets invisible breaks")

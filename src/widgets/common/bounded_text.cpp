@@ -6,6 +6,8 @@
 namespace {
 
 constexpr int longestUnbrokenRun = 16;
+// A text keeps its first lines; later line breaks join the rest into one paragraph.
+constexpr int maxLineBreaks = 3;
 const QChar breakOpportunity(0x200B);  // zero width space
 const QChar ellipsis(0x2026);
 
@@ -20,12 +22,19 @@ QString boundedText(const QString& text, int maxChars) {
     result.reserve(std::min<qsizetype>(text.size(), maxChars) + maxChars / longestUnbrokenRun + 1);
     int shown = 0;
     int run = 0;
-    bool pendingGap = false;
+    int lineBreaks = 0;
+    QChar pendingGap;  // null, a space or a line break
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (isGap(c)) {
-            pendingGap = run > 0 || !result.isEmpty();
-            run = 0;
+            if (!result.isEmpty()) {
+                const bool keptBreak = c == QLatin1Char('\n') && lineBreaks < maxLineBreaks;
+                if (keptBreak) {
+                    pendingGap = QLatin1Char('\n');
+                } else if (pendingGap.isNull()) {
+                    pendingGap = QLatin1Char(' ');
+                }
+            }
             continue;
         }
         // A surrogate pair or a combining mark stays with the character before it.
@@ -34,10 +43,12 @@ QString boundedText(const QString& text, int maxChars) {
             result.append(ellipsis);
             return result;
         }
-        if (pendingGap) {
-            result.append(QLatin1Char(' '));
+        if (!pendingGap.isNull()) {
+            result.append(pendingGap);
             ++shown;
-            pendingGap = false;
+            run = 0;
+            lineBreaks += pendingGap == QLatin1Char('\n') ? 1 : 0;
+            pendingGap = QChar();
         }
         if (!joinsPrevious) {
             if (run == longestUnbrokenRun) {

@@ -15,10 +15,10 @@ inline constexpr int message = 300;  // an error box, a notice
 inline constexpr int cell = 120;     // a timesheet cell
 }  // namespace shown_length
 
-// text on one paragraph: every run of white space or control characters (line breaks
-// included) becomes one space, the ends are trimmed, a run of more than 16 characters without
-// a break gets an invisible break opportunity every 16 characters, and past maxChars the text
-// is cut and ends with "…".
+// text in at most four lines: the first three line breaks stay (blank lines dropped), every
+// other run of white space or control characters becomes one space, the ends are trimmed, a
+// run of more than 16 characters without a break gets an invisible break opportunity every 16
+// characters, and past maxChars the text is cut and ends with "…".
 QString boundedText(const QString& text, int maxChars);
 
 // Shows boundedText(text, maxChars) in label as plain text; the label asks for no more width
