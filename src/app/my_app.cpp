@@ -11,6 +11,9 @@ MyApp::MyApp(KioskContext& context, QWidget* parent)
     setWindowTitle(title);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The window keeps the size it was given: no screen's content, however large an answer
+    // made it, raises the window's minimum size past the screen.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->addWidget(stack_);
     context_.notices().attach(this);
     context_.navigator().attach(stack_);

@@ -24,6 +24,15 @@ QStringList Navigator::routeNames() const {
     return names;
 }
 
+bool Navigator::holdsWork() const {
+    for (const Entry& entry : stack_) {
+        if (entry.screen && entry.screen->holdsWork()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QCoro::Task<> Navigator::pushNamed(QString route) {
     const auto found = routes_.find(route);
     if (found == routes_.end()) {
@@ -31,6 +40,7 @@ QCoro::Task<> Navigator::pushNamed(QString route) {
         co_return;
     }
     QPointer<Screen> screen = found->second().release();
+    connect(screen, &Screen::workReleased, this, &Navigator::workReleased);
     auto wait = std::make_shared<PopWait>();
     stack_.push_back({route, screen, wait});
     if (view_) {

@@ -39,9 +39,13 @@ class Navigator : public QObject {
     int depth() const { return static_cast<int>(stack_.size()); }
     Screen* top() const;
     QStringList routeNames() const;
+    // Whether a screen on the stack holds work in progress (Screen::holdsWork).
+    bool holdsWork() const;
 
   signals:
     void stackChanged();
+    // A screen on the stack released its work, or went away while holding it.
+    void workReleased();
 
   private:
     // The coroutine waiting for one screen to be popped, if any.

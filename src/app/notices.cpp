@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/theme.h"
 
 // The notice's text, styled by the application style sheet, on the notice's own colour.
@@ -55,7 +56,8 @@ void Notices::show(const QString& text, const QColor& background, QFont::Weight 
     text_ = text;
     background_ = background;
     if (bar_) {
-        bar_->setText(text);
+        // A punch's notice may carry the backend's reason.
+        showOutsideText(*bar_, text, shown_length::message);
         bar_->setFont(theme::font(theme::lato, pointSize, weight));
         bar_->setGround(background);
         placeBar();

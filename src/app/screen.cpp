@@ -13,6 +13,17 @@ void Screen::dispose() {
     }
     mounted_ = false;
     onDispose();
+    holdWork(false);
+}
+
+void Screen::holdWork(bool holds) {
+    if (holdsWork_ == holds) {
+        return;
+    }
+    holdsWork_ = holds;
+    if (!holds) {
+        emit workReleased();
+    }
 }
 
 void Screen::showEvent(QShowEvent* event) {

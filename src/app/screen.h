@@ -41,12 +41,21 @@ class Screen : public QWidget {
     // Releases what the screen owns. Runs once; later calls do nothing.
     void dispose();
 
+    // Work in progress that an automatic return to the first screen must not cut (a punch in
+    // flight until its notice is shown). Ends at the latest when the screen is disposed.
+    bool holdsWork() const { return holdsWork_; }
+
+  signals:
+    void workReleased();
+
   protected:
     // The screen's own cleanup: stop timers, release devices.
     virtual void onDispose() {}
 
     // Runs once, after the screen's first frame.
     virtual void afterFirstFrame() {}
+
+    void holdWork(bool holds);
 
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
@@ -55,6 +64,7 @@ class Screen : public QWidget {
     bool mounted_ = true;
     bool shown_ = false;
     bool painted_ = false;
+    bool holdsWork_ = false;
 };
 
 inline ScreenGuard::operator bool() const {

@@ -12,15 +12,16 @@
 
 #include "app/kiosk_context.h"
 #include "models/employee_record.h"
+#include "models/time_sheet_rows.h"
 #include "services/clock_punch.h"
 #include "services/punch_validation.h"
 #include "services/site_lookup.h"
 #include "utils/clock_texts.h"
-#include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/book_time_off/book_time_off_widget.h"
 #include "widgets/common/activity_indicator.h"
+#include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
@@ -184,20 +185,13 @@ QCoro::Task<> ClockInOutScreen::_loadTimeSheetData(QString userId) {
     if (!shown) {
         co_return;
     }
-    const QJsonObject data = response.data.toObject();
-    if (data.value(QLatin1String("success")) == QJsonValue(true)) {
-        const QJsonValue rows = data.value(QLatin1String("data"));
-        if (rows.isUndefined() || rows.isNull() || rows.isArray()) {
-            _timeSheetData = rows.toArray();
-        } else {
-            qCWarning(lcApp) << "Error loading time sheet data: the rows are not a list";
-            _timeSheetData = {};
-        }
-    } else {
+    const TimeSheetRows read = readTimeSheetRows(response);
+    if (read.failed) {
         // The data never holds a card number or a token; the rows hold no secrets either.
-        qCWarning(lcApp).noquote() << "Failed to load time sheet data: " + jsonText(response.data);
-        _timeSheetData = {};
+        qCWarning(lcApp).noquote() << read.failure;
     }
+    timeSheetFailed_ = read.failed;
+    _timeSheetData = read.rows;
     redrawTimeSheet();
 }
 
@@ -269,6 +263,8 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
         co_return;
     }
     setBusy(true);
+    // Until the notice is shown: a reset for inactivity waits for it.
+    holdWork(true);
 
     const ScreenGuard shown = guard();
     KioskContext& context = context_;
@@ -285,6 +281,7 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
             << "The punch was abandoned: site or device lookup failed: " +
                    (site ? device.error() : site.error());
         setBusy(false);
+        holdWork(false);
         co_return;
     }
     PunchRequest request{.cardId = cardId,
@@ -306,6 +303,7 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
     if (outcome.punched) {
         context.navigator().pushNamed(QStringLiteral("/"));
     }
+    holdWork(false);
 }
 
 // --- View ---
@@ -322,6 +320,7 @@ void ClockInOutScreen::buildPanels() {
             &ClockInOutScreen::onImageCaptured);
 
     timeSheetPage_ = new QStackedWidget;
+    timeSheetPage_->setObjectName(QStringLiteral("timeSheetPage"));
     timeSheetTable_ = new TimeSheetTable(_timeSheetData);
     noTimeSheetData_ = new QLabel(QStringLiteral("No data available"));
     noTimeSheetData_->setAlignment(Qt::AlignCenter);
@@ -329,6 +328,7 @@ void ClockInOutScreen::buildPanels() {
     noTimeSheetData_->setObjectName(QStringLiteral("noTimeSheetData"));
     timeSheetPage_->addWidget(timeSheetTable_);
     timeSheetPage_->addWidget(noTimeSheetData_);
+    timeSheetPage_->addWidget(buildTimeSheetFailure());
     timeOffPage_ = new BookTimeOffWidget(context_, _user->userId.value_or(QString()));
 
     _tabController = new QTabWidget;
@@ -384,9 +384,22 @@ void ClockInOutScreen::redrawTimeSheet() {
     }
     timeSheetTable_->setTimeSheetData(_timeSheetData);
     const bool clockOutWithoutRows = _user && !_user->isClockIn && _timeSheetData.isEmpty();
-    timeSheetPage_->setCurrentWidget(clockOutWithoutRows ? static_cast<QWidget*>(noTimeSheetData_)
-                                                         : timeSheetTable_);
+    QWidget* shown = timeSheetTable_;
+    if (timeSheetFailed_) {
+        shown = timeSheetFailure_;
+    } else if (clockOutWithoutRows) {
+        shown = noTimeSheetData_;
+    }
+    timeSheetPage_->setCurrentWidget(shown);
     profileCard_->setInputs(*_user, _isClockedIn, _clockInTime, _timeSheetData);
+}
+
+// A failed fetch is told apart from a period without punches.
+QWidget* ClockInOutScreen::buildTimeSheetFailure() {
+    timeSheetFailure_ = TimeSheetTable::statePage(icons::error(64, theme::grey400),
+                                                  QStringLiteral("Could not load the timesheet"),
+                                                  QStringLiteral("timeSheetFailed"));
+    return timeSheetFailure_;
 }
 
 void ClockInOutScreen::setBusy(bool busy) {

@@ -59,6 +59,7 @@ class ClockInOutScreen : public Screen {
     void buildPanels();
     void rebuildTabs();
     WorkDoneSelectionWidget* buildWorkDone();
+    QWidget* buildTimeSheetFailure();
     void redrawTimeSheet();
     void setBusy(bool busy);
     void closeScreen();
@@ -89,5 +90,7 @@ class ClockInOutScreen : public Screen {
     QStackedWidget* timeSheetPage_ = nullptr;
     TimeSheetTable* timeSheetTable_ = nullptr;
     QLabel* noTimeSheetData_ = nullptr;
+    QWidget* timeSheetFailure_ = nullptr;
+    bool timeSheetFailed_ = false;
     QWidget* timeOffPage_ = nullptr;
 };

@@ -84,6 +84,9 @@ HomePage::HomePage(KioskContext& context, QWidget* parent)
     connect(&inactivity_, &InactivityCountdown::secondsLeft, this,
             &HomePage::onInactivitySecondsLeft);
     connect(&inactivity_, &InactivityCountdown::expired, this, &HomePage::onInactivityExpired);
+    // Queued: the navigator may be in the middle of changing its stack.
+    connect(&context.navigator(), &Navigator::workReleased, this, &HomePage::resetWhenWorkEnded,
+            Qt::QueuedConnection);
     clockTimer_.setSingleShot(true);
     connect(&clockTimer_, &QTimer::timeout, this, &HomePage::_updateTime);
 
@@ -123,6 +126,8 @@ void HomePage::onTypingEnded(const QString& text) {
 }
 
 QCoro::Task<> HomePage::checkCard() {
+    // A later read overtakes this check: its answer then is dropped, nothing stored or shown.
+    const quint64 generation = ++checkGeneration_;
     if (!_cardId || _cardId->isEmpty()) {
         _setErrorMessage(noCardText);
         co_return;
@@ -134,17 +139,23 @@ QCoro::Task<> HomePage::checkCard() {
     KioskContext& context = context_;
     const QString cardId = *_cardId;
     const BackendResponse response = co_await context.backend().fetchUserInfo(cardId);
+    const auto newest = [shown, this, generation] {
+        return shown && generation == checkGeneration_;
+    };
+    if (!newest()) {
+        co_return;
+    }
     const CardCheckResult result = readCardCheck(response, homeCardCheckReading());
     QString error = result.errorText;
     if (result.found()) {
         const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, cardId);
-        if (stored && shown) {
+        if (!newest()) {
+            co_return;
+        }
+        if (stored) {
             context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
         }
         error = stored ? QString() : cardCheckFailedText;
-    }
-    if (!shown) {
-        co_return;
     }
     if (!error.isEmpty()) {
         _setErrorMessage(error);
@@ -179,6 +190,7 @@ QCoro::Task<> HomePage::_navigateToRegisterScreen() {
 void HomePage::_startInactivityTimer() {
     // No redraw: the notice goes at the next clock tick.
     _remainingSeconds = 0;
+    resetDue_ = false;
     inactivity_.restart();
 }
 
@@ -195,6 +207,26 @@ void HomePage::onInactivityExpired() {
     if (!isMounted()) {
         return;
     }
+    if (workInProgress()) {
+        resetDue_ = true;
+        return;
+    }
+    resetToFirstScreen();
+}
+
+// A card number still arriving would be cut in two; a punch in flight would lose its notice.
+bool HomePage::workInProgress() const {
+    return _textController->isTypingPending() || context_.navigator().holdsWork();
+}
+
+void HomePage::resetWhenWorkEnded() {
+    if (resetDue_ && isMounted() && !workInProgress()) {
+        resetToFirstScreen();
+    }
+}
+
+void HomePage::resetToFirstScreen() {
+    resetDue_ = false;
     _textController->clear();
     _cardId.reset();
     _isLoading = false;
@@ -411,6 +443,9 @@ QWidget* HomePage::_buildLoadingIndicator() {
 QWidget* HomePage::_buildHiddenTextField() {
     _textController = new CardReaderInput(context_.durations().cardDebounce);
     connect(_textController, &CardReaderInput::typingEnded, this, &HomePage::onTypingEnded);
+    // Queued: the card is read and its check started before a due reset clears the input.
+    connect(_textController, &CardReaderInput::typingEnded, this, &HomePage::resetWhenWorkEnded,
+            Qt::QueuedConnection);
     return _textController;
 }
 

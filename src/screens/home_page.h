@@ -51,6 +51,10 @@ class HomePage : public Screen {
     void _resetInactivityTimer();
     void onInactivitySecondsLeft(int remainingSeconds);
     void onInactivityExpired();
+    // The reset that fell due while work was in progress, once that work has ended.
+    void resetWhenWorkEnded();
+    bool workInProgress() const;
+    void resetToFirstScreen();
     void _updateTime();
     void _initializeApp();
     void _ensureFocus();
@@ -82,6 +86,10 @@ class HomePage : public Screen {
     bool _isLoading = false;
     QString _errorMessage;
     std::optional<QString> _cardId;
+    // Counts the card checks begun; only the newest may act on its answer.
+    quint64 checkGeneration_ = 0;
+    // The inactivity limit was reached while a card number arrived or a punch was in flight.
+    bool resetDue_ = false;
     // The hidden input: its text, its focus and the end-of-typing timer.
     CardReaderInput* _textController = nullptr;
     InactivityCountdown inactivity_;

@@ -14,6 +14,7 @@
 #include "utils/log_categories.h"
 #include "utils/profile_figures.h"
 #include "widgets/button_widget.h"
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/progressbar.h"
 #include "widgets/common/shadow_card.h"
@@ -252,6 +253,7 @@ QWidget* ProfileCardWidget::buildClockOutFace() {
     clockedInAt_ = label(QString(), theme::font(theme::lato, 14, QFont::DemiBold),
                          QStringLiteral("clockedInAt"));
     clockedInAt_->setAlignment(Qt::AlignCenter);
+    clockedInAt_->setWordWrap(true);
     column->addWidget(clockedInAt_);
     ring_ = new ProgressRingWidget(150);
     ring_->setObjectName(QStringLiteral("shiftRing"));
@@ -271,15 +273,18 @@ void ProfileCardWidget::refreshClock() {
 }
 
 void ProfileCardWidget::redraw() {
-    name_->setText(user_.employeeName.value_or(QStringLiteral("N/A")));
-    job_->setText(user_.jobDescription.value_or(QStringLiteral("N/A")));
+    showOutsideText(*name_, user_.employeeName.value_or(QStringLiteral("N/A")), shown_length::name);
+    showOutsideText(*job_, user_.jobDescription.value_or(QStringLiteral("N/A")),
+                    shown_length::name);
     clockInFace_->setVisible(!isClockedIn_);
     clockOutFace_->setVisible(isClockedIn_);
     for (CustomPillWidget* pill : pills_) {
         pill->setSelected(_selectedShiftType == pill->property("shiftTypeValue").toString());
     }
-    clockedInAt_->setText(
-        QStringLiteral("Clocked-in at: %1 (%2)")
-            .arg(clock_texts::shortTime(clockInTime_.time()), user_.shiftType.value_or(QString())));
+    showOutsideText(*clockedInAt_,
+                    QStringLiteral("Clocked-in at: %1 (%2)")
+                        .arg(clock_texts::shortTime(clockInTime_.time()),
+                             boundedText(user_.shiftType.value_or(QString()), shown_length::name)),
+                    shown_length::message);
     refreshClock();
 }

@@ -62,6 +62,17 @@ void addClockScreenShots(Gallery& gallery) {
         shotOfTab(gallery, scene, 1, QStringLiteral("clock-out-time-sheet-no-data"));
     }
     {
+        QJsonObject record = ClockScreenScene::record(true);
+        record.insert(QStringLiteral("employeeName"),
+                      QStringLiteral("<img src=x width=30000 height=30000>"));
+        ClockScreenScene scene(record);
+        scene.server().reply(QStringLiteral("/TimeSheet/GetAllTimeSheets"), 500, {});
+        scene.open();
+        Gallery::settle(100);
+        gallery.shot(QStringLiteral("clock-in-time-sheet-failed-markup-name"),
+                     scene.kiosk().window(), windowSize);
+    }
+    {
         ClockScreenScene scene(
             ClockScreenScene::record(false, QStringLiteral("Salaried"), QStringLiteral("Salary")),
             sampleTimeSheetRows());

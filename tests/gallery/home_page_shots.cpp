@@ -62,6 +62,17 @@ void addHomePageShots(Gallery& gallery) {
         gallery.shot(QStringLiteral("home-error-box"), scene.kiosk->window(), windowSize);
     }
     {
+        HomeScene scene;
+        scene.server.replyJson(
+            QStringLiteral("/Auth/CardCheck"), 200,
+            QJsonObject{{"success", false},
+                        {"errors", QJsonArray{QStringLiteral("Card not found\n").repeated(200)}}});
+        scene.typeCard(QStringLiteral("12345678"));
+        Gallery::settle(100);
+        gallery.shot(QStringLiteral("home-error-box-long-error-bounded"), scene.kiosk->window(),
+                     windowSize);
+    }
+    {
         Durations durations;
         durations.inactivityTick = std::chrono::hours(1);
         HomeScene scene(durations);

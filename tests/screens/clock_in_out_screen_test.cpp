@@ -3,10 +3,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QStackedWidget>
 #include <QTest>
 
 #include "clock_screen_scene.h"
 #include "sample_time_sheet.h"
+#include "widgets/common/time_sheet_table.h"
 #include "widgets/work_done_selection_widget.h"
 
 namespace {
@@ -286,6 +288,72 @@ class ClockInOutScreenTest : public QObject {
         }
         scene.kiosk().navigator().pushNamed("/clockInOutScreen");
         QTRY_COMPARE(scene.kiosk().navigator().depth(), 1);
+    }
+
+    // A failed fetch is not an empty period: the tab says so, and the screen stays usable.
+    void aFailedTimesheetSaysSo_data() {
+        QTest::addColumn<bool>("isClockIn");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shownPage");
+        QTest::newRow("401") << true << 401 << QByteArray(R"({"errors":["no"]})")
+                             << "timeSheetFailed";
+        QTest::newRow("500 at a clock-out") << false << 500 << QByteArray() << "timeSheetFailed";
+        QTest::newRow("garbage") << true << 200 << QByteArray("<html>oops") << "timeSheetFailed";
+        QTest::newRow("rows not a list")
+            << true << 200 << QByteArray(R"({"rows":[]})") << "timeSheetFailed";
+        QTest::newRow("empty period") << true << 200 << QByteArray("[]") << "timeSheetEmpty";
+        QTest::newRow("empty period at a clock-out")
+            << false << 200 << QByteArray("[]") << "noTimeSheetData";
+    }
+
+    void aFailedTimesheetSaysSo() {
+        QFETCH(bool, isClockIn);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shownPage);
+        ClockScreenScene scene(ClockScreenScene::record(isClockIn));
+        scene.server().reply("/TimeSheet/GetAllTimeSheets", status, body);
+        QVERIFY(scene.open());
+        auto* page = scene.screen()->findChild<QStackedWidget*>("timeSheetPage");
+        auto* table = qobject_cast<TimeSheetTable*>(page->currentWidget());
+        // The table shows its own empty text.
+        QCOMPARE(table ? table->findChild<QWidget*>(shownPage)->isVisibleTo(table)
+                       : page->currentWidget()->objectName() == shownPage,
+                 true);
+        if (shownPage == "timeSheetFailed") {
+            QCOMPARE(scene.screen()->findChild<QLabel*>("timeSheetFailedText")->text(),
+                     QString("Could not load the timesheet"));
+        }
+        QVERIFY(scene.takePhoto());
+        if (!isClockIn) {
+            QVERIFY(scene.tapWorkDone("Pulp"));
+        }
+        scene.press(isClockIn ? "clockInButton" : "clockOutButton");
+        QTRY_COMPARE(scene.server().count(punchPath), 1);
+    }
+
+    // The home screen's reset falls due in the middle of a punch: it waits for the notice.
+    void anInactivityResetWaitsForThePunchInFlight() {
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"), {}, durations);
+        scene.server().replyJson(
+            punchPath, 200,
+            QJsonObject{{"success", false}, {"errors", QJsonArray{"Shift already open"}}}, 600);
+        QVERIFY(scene.open());
+        QVERIFY(scene.takePhoto());
+        scene.press("clockInButton");
+        QVERIFY(scene.screen()->isPunching());
+        auto* inactivity = scene.kiosk().window().findChild<QTimer*>("inactivityTimer");
+        for (int tick = 0; tick < 120; ++tick) {
+            QMetaObject::invokeMethod(inactivity, "timeout");
+        }
+        QCOMPARE(scene.kiosk().navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
+        QTRY_COMPARE(scene.kiosk().context().notices().text(), QString("Shift already open"));
+        QTRY_COMPARE(scene.kiosk().navigator().routeNames(), QStringList({"/"}));
+        QCOMPARE(scene.server().count(punchPath), 1);
+        QVERIFY(scene.kiosk().context().notices().isShowing());
     }
 
     void theClockTicksEverySecond() {

@@ -142,6 +142,9 @@ class HomePageTest : public QObject {
             << "42, Please Try Again or Contact Admin.";
         QTest::newRow("empty errors") << 200 << QByteArray(R"({"success":false,"errors":[]})")
                                       << false << false << genericError;
+        QTest::newRow("empty first error")
+            << 200 << QByteArray(R"({"success":false,"errors":[""]})") << false << false
+            << genericError;
         QTest::newRow("no errors")
             << 200 << QByteArray(R"({"success":false})") << false << false << genericError;
         QTest::newRow("success not a boolean")
@@ -185,6 +188,37 @@ class HomePageTest : public QObject {
         QVERIFY(stored.contains("errors"));
         QCOMPARE(clockScreens_, 1);
         QVERIFY(!shown("loadingLine"));
+        QVERIFY(!errorShown());
+    }
+
+    // Card A's answer is slow; card B, read meanwhile, is answered at once. Only B may act.
+    void aLateAnswerOvertakenByANewerCardIsDropped_data() {
+        QTest::addColumn<QJsonObject>("lateAnswer");
+        QJsonObject found = knownEmployee();
+        found.insert("employeeName", "Card A");
+        QTest::newRow("late success") << found;
+        QTest::newRow("late refusal")
+            << QJsonObject{{"success", false}, {"errors", QJsonArray{"Card not found"}}};
+    }
+
+    void aLateAnswerOvertakenByANewerCardIsDropped() {
+        QFETCH(QJsonObject, lateAnswer);
+        server_->replyJson(cardCheck, 200, lateAnswer, 1200);
+        start();
+        QTest::keyClicks(input(), "1111");
+        QTRY_COMPARE(server_->count(cardCheck), 1);
+        QJsonObject cardB = knownEmployee();
+        cardB.insert("employeeName", "Card B");
+        server_->replyJson(cardCheck, 200, cardB);
+        QTest::keyClicks(input(), "2222");
+        QTRY_COMPARE(clockScreens_, 1);
+        QTest::qWait(1500);
+        QCOMPARE(clockScreens_, 1);
+        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
+        const QJsonObject stored =
+            QJsonDocument::fromJson(kiosk_->store().values.value("userInfo").toUtf8()).object();
+        QCOMPARE(stored.value("cardId").toString(), QString("2222"));
+        QCOMPARE(stored.value("employeeName").toString(), QString("Card B"));
         QVERIFY(!errorShown());
     }
 
@@ -281,17 +315,38 @@ class HomePageTest : public QObject {
                  qPrintable(QString::number(since.elapsed())));
     }
 
-    void theResetClearsTheInputButKeepsTheErrorBox() {
+    void theResetKeepsTheErrorBox() {
         Durations durations;
         durations.inactivityTick = std::chrono::hours(1);
         start(durations);
         QTest::keyClicks(input(), " ");
         QTRY_VERIFY(errorShown());
-        QTest::keyClicks(input(), "12");
+        kiosk_->navigator().pushNamed("/registerScreen");
         tick(120);
+        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
         QVERIFY(input()->text().isEmpty());
         QVERIFY(errorShown());
         QCOMPARE(errorText(), QString("No card detected. Please try again."));
+    }
+
+    // A reader types the number in a burst; the reset that falls due meanwhile waits for it.
+    void aResetDueWhileANumberArrivesWaitsForTheWholeNumber() {
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        durations.cardDebounce = std::chrono::milliseconds(200);
+        start(durations);
+        kiosk_->navigator().pushNamed("/registerScreen");
+        tick(119);
+        QTest::keyClicks(input(), "39000000");
+        tick();
+        QCOMPARE(kiosk_->navigator().depth(), 2);
+        QTest::keyClicks(input(), "60");
+        QTRY_COMPARE(server_->count(cardCheck), 1);
+        QCOMPARE(server_->last(cardCheck).json().value("cardId").toString(), QString("3900000060"));
+        // Then the reset happens; the check's answer still opens the clock screen.
+        QTRY_COMPARE(clockScreens_, 1);
+        QTRY_COMPARE(kiosk_->navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
+        QCOMPARE(server_->count(cardCheck), 1);
     }
 
     void theClockShowsTwelveHourTimeAndTheLongDate_data() {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
 
@@ -41,5 +42,5 @@ MessageBoxWidget::MessageBoxWidget(Look look, QWidget* parent)
 }
 
 void MessageBoxWidget::setText(const QString& text) {
-    text_->setText(text);
+    showOutsideText(*text_, text, shown_length::message);
 }

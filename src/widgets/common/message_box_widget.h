@@ -14,6 +14,7 @@ class MessageBoxWidget : public QWidget {
 
     explicit MessageBoxWidget(Look look, QWidget* parent = nullptr);
 
+    // Plain text, bounded: the box may show what the backend answered.
     void setText(const QString& text);
     QLabel* textLabel() const { return text_; }
 

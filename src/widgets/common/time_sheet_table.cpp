@@ -12,6 +12,7 @@
 #include <array>
 #include <optional>
 
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
@@ -136,17 +137,23 @@ class TimeSheetRowsView : public QWidget {
         QStaticText device;
     };
 
-    // Headings, dates and hours may take a second line; the other texts are cut with an ellipsis.
+    // Headings, dates and hours may take a second line; the other texts, and a text that would
+    // overflow its row, are cut with an ellipsis. Cells come from the backend: each is bounded
+    // before it is laid out, so one huge cell costs no more than a short one.
     static QStaticText wrapped(const QString& text, const QFont& font, int width) {
-        QStaticText result(text);
+        QStaticText result(boundedText(text, shown_length::cell));
         result.setTextFormat(Qt::PlainText);
         result.setTextWidth(width);
         result.prepare(QTransform(), font);
+        if (result.size().height() > rowHeight) {
+            return oneLine(text, font, width);
+        }
         return result;
     }
 
     static QStaticText oneLine(const QString& text, const QFont& font, int width) {
-        QStaticText result(QFontMetrics(font).elidedText(text, Qt::ElideRight, width));
+        QStaticText result(QFontMetrics(font).elidedText(boundedText(text, shown_length::cell),
+                                                         Qt::ElideRight, width));
         result.setTextFormat(Qt::PlainText);
         result.prepare(QTransform(), font);
         return result;
@@ -249,19 +256,9 @@ class TimeSheetRowsView : public QWidget {
 TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
     : QWidget(parent), pages_(new QStackedLayout(this)) {
     pages_->setContentsMargins(0, 0, 0, 0);
-    emptyPage_ = new QWidget;
-    emptyPage_->setObjectName(QStringLiteral("timeSheetEmpty"));
-    auto* emptyColumn = new QVBoxLayout(emptyPage_);
-    emptyColumn->setSpacing(16);
-    auto* icon = new QLabel;
-    icon->setPixmap(icons::clock(64, theme::grey400));
-    auto* emptyText = new QLabel(QStringLiteral("No timesheet data found"));
-    emptyText->setObjectName(QStringLiteral("timeSheetEmptyText"));
-    emptyText->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
-    emptyColumn->addStretch();
-    emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(emptyText, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch();
+    emptyPage_ =
+        statePage(icons::clock(64, theme::grey400), QStringLiteral("No timesheet data found"),
+                  QStringLiteral("timeSheetEmpty"));
 
     auto* card = new ShadowCard(12, {QColor(0, 0, 0, 12), QPointF(0, 4), 10});
     card->setObjectName(QStringLiteral("timeSheetTable"));
@@ -278,6 +275,24 @@ TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
     pages_->addWidget(emptyPage_);
     pages_->addWidget(tablePage_);
     setTimeSheetData(timeSheetData);
+}
+
+QWidget* TimeSheetTable::statePage(const QPixmap& icon, const QString& text,
+                                   const QString& objectName) {
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    auto* column = new QVBoxLayout(page);
+    column->setSpacing(16);
+    auto* picture = new QLabel;
+    picture->setPixmap(icon);
+    auto* label = new QLabel(text);
+    label->setObjectName(objectName + QStringLiteral("Text"));
+    label->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
+    column->addStretch();
+    column->addWidget(picture, 0, Qt::AlignHCenter);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addStretch();
+    return page;
 }
 
 void TimeSheetTable::setTimeSheetData(const QJsonArray& timeSheetData) {

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QWidget>
 
+class QPixmap;
 class QStackedLayout;
 class TimeSheetRowsView;
 
@@ -44,6 +45,9 @@ class TimeSheetTable : public QWidget {
     static QColor getPunchTypeColor(const QJsonValue& punchType);
     // Every cell of one row, with the fallbacks for absent values.
     static TimeSheetCells cellsOf(const QJsonObject& row);
+    // A page in the look of the empty table: a large icon above a grey text (named
+    // objectName + "Text"). The table's own empty page is one; a screen may show others.
+    static QWidget* statePage(const QPixmap& icon, const QString& text, const QString& objectName);
 
   private:
     QJsonArray timeSheetData_;
