@@ -228,6 +228,8 @@ QCoro::Task<> RegisterScreen::_submitForm() {
         co_return;
     }
     _isLoading = true;
+    // From the sign-up to the clock-in's notice: a reset for inactivity waits for it.
+    holdWork(true);
     redraw();
     notify(QStringLiteral("Processing Data, please wait..."), Notices::standard);
 
@@ -253,6 +255,7 @@ QCoro::Task<> RegisterScreen::_submitForm() {
         signUpRefusal(response.data) +
             QStringLiteral("\nAlready registered? Use the Clock In page instead."),
         Notices::failure, QFont::Normal, 16, context_.durations().refusedSignUpNoticeDisplay);
+    holdWork(false);
     _isLoading = false;
     _clearCapturedImage();
     _showRegistrationForm = false;
@@ -265,6 +268,7 @@ QCoro::Task<> RegisterScreen::_clockInTempEmp() {
     const QString digits = phoneDigits(_phoneNumber->text());
     if (!_capturedImage) {
         notify(QStringLiteral("Please capture your photo before clocking in"), Notices::failure);
+        holdWork(false);
         _isLoading = false;
         _clearCapturedImage();
         redraw();
@@ -285,6 +289,7 @@ QCoro::Task<> RegisterScreen::_clockInTempEmp() {
                    ? QStringLiteral("Clock In Successful")
                    : QStringLiteral("Clock In Successful, but selfie upload failed."),
                Notices::standard);
+        holdWork(false);
         co_await QCoro::sleepFor(context.durations().pauseAfterTempClockIn);
         if (!shown) {
             co_return;
@@ -299,6 +304,7 @@ QCoro::Task<> RegisterScreen::_clockInTempEmp() {
                ? QStringLiteral("Clock In Failed, please try again")
                : QStringLiteral("Clock In Failed, and selfie upload failed. Please try again"),
            Notices::standard);
+    holdWork(false);
     _isLoading = false;
     _clearCapturedImage();
     redraw();

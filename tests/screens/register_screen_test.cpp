@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "temp_worker_scene.h"
 #include "widgets/face_capture_widget.h"
@@ -121,6 +122,28 @@ class RegisterScreenTest : public QObject {
         QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/", route}));
         QVERIFY(screen()->isLoading());
         QTRY_COMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
+    }
+
+    // The home screen's reset falls due between the sign-up and the clock-in's answer: it waits
+    // for the notice, so the worker never ends up registered with no outcome shown.
+    void anInactivityResetWaitsForTheRegistrationInFlight() {
+        Durations durations = shortPause();
+        durations.inactivityTick = std::chrono::hours(1);
+        QVERIFY(open(durations));
+        scene_->server().replyJson(TempWorkerScene::punchPath, 200, QJsonObject{{"success", false}},
+                                   600);
+        prepareRegistration();
+        scene_->press(QStringLiteral("registerButton"));
+        QTRY_COMPARE(scene_->server().count(TempWorkerScene::signUpPath), 1);
+        auto* inactivity = scene_->kiosk().window().findChild<QTimer*>("inactivityTimer");
+        for (int tick = 0; tick < 120; ++tick) {
+            QMetaObject::invokeMethod(inactivity, "timeout");
+        }
+        QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/", route}));
+        QTRY_COMPARE(scene_->kiosk().context().notices().text(),
+                     QString("Clock In Failed, please try again"));
+        QTRY_COMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
+        QCOMPARE(scene_->server().count(TempWorkerScene::punchPath), 1);
     }
 
     void theClockInNoticeFollowsTheUploadAndThePunch_data() {
