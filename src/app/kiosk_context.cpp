@@ -6,8 +6,8 @@
 #include "config/release.h"
 #include "config/update_feed_settings.h"
 #include "platform/feed_patch_updater.h"
+#include "platform/module_camera.h"
 #include "platform/process_restart.h"
-#include "platform/qt_camera.h"
 #include "platform/qt_location_source.h"
 #include "platform/simulated_camera.h"
 #include "platform/system_device_info.h"
@@ -18,7 +18,8 @@ std::unique_ptr<CameraFacility> cameraFor(const DeploymentSettings& settings) {
     if (settings.cameraSource == QLatin1String("simulated")) {
         return std::make_unique<SimulatedCamera>();
     }
-    return std::make_unique<QtCameraFacility>();
+    // The camera module lies beside the program; it is loaded when a camera is first asked for.
+    return std::make_unique<ModuleCamera>(QStringList{QCoreApplication::applicationDirPath()});
 }
 
 std::unique_ptr<PatchUpdater> updaterFor(const DeploymentSettings& settings) {
