@@ -37,9 +37,10 @@ QByteArray selfieJpeg() {
     return jpeg;
 }
 
-double median(std::vector<double> values) {
+// The value below which the given share of values lie (0.5: the median).
+double percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[static_cast<std::size_t>(share * double(values.size() - 1) + 0.5)];
 }
 
 double threadCpuMs() {
@@ -52,6 +53,7 @@ double threadCpuMs() {
 struct Cost {
     double wall = 0;
     double ownWork = 0;
+    double wall90 = 0;  // the 90th percentile of the wall time, where a stall shows
 };
 
 struct Timings {
@@ -94,7 +96,7 @@ Cost medianCost(const std::vector<Cost>& costs) {
         walls.push_back(cost.wall);
         own.push_back(cost.ownWork);
     }
-    return {median(walls), median(own)};
+    return {percentile(walls, 0.5), percentile(own, 0.5), percentile(walls, 0.9)};
 }
 
 Timings timePunches(const DeploymentSettings& settings, int runs) {
@@ -127,13 +129,13 @@ Timings timePunches(const DeploymentSettings& settings, int runs) {
 
 void print(const Timings& timings, int runs) {
     std::printf("punch against the development backend and Azurite, median of %d punches\n", runs);
-    std::printf("                      own work    network+server\n");
-    std::printf("  selfie upload       %7.2f ms   %7.2f ms   (%lld KB JPEG)\n",
+    std::printf("                      own work    network+server   wall, 90th percentile\n");
+    std::printf("  selfie upload       %7.2f ms   %7.2f ms       %7.2f ms   (%lld KB JPEG)\n",
                 timings.upload.ownWork, timings.upload.wall - timings.upload.ownWork,
-                static_cast<long long>(selfieJpeg().size() / 1024));
-    std::printf("  clock-in post       %7.2f ms   %7.2f ms   (%d of %d refused)\n",
-                timings.post.ownWork, timings.post.wall - timings.post.ownWork, timings.refused,
-                runs);
+                timings.upload.wall90, static_cast<long long>(selfieJpeg().size() / 1024));
+    std::printf("  clock-in post       %7.2f ms   %7.2f ms       %7.2f ms   (%d of %d refused)\n",
+                timings.post.ownWork, timings.post.wall - timings.post.ownWork, timings.post.wall90,
+                timings.refused, runs);
     // On loopback the wall time is the kiosk's work, its sockets' waits and the servers' own time.
     std::printf(
         "  upload and post    %7.2f ms wall (goal: under 30 ms beyond the servers' own "
