@@ -46,6 +46,10 @@ void addClockScreenShots(Gallery& gallery) {
         Gallery::settle(60);
         gallery.shot(QStringLiteral("clock-in-notice-photo-missing"), scene.kiosk().window(),
                      windowSize);
+        for (const QSize size : Gallery::terminalSizes()) {
+            gallery.shot(Gallery::sized(QStringLiteral("clock-in-notice-photo-missing"), size),
+                         scene.kiosk().window(), size);
+        }
     }
     {
         ClockScreenScene scene(ClockScreenScene::record(false), sampleTimeSheetRows());
@@ -53,6 +57,11 @@ void addClockScreenShots(Gallery& gallery) {
         Gallery::settle(100);
         gallery.shot(QStringLiteral("clock-out-face-work-done"), scene.kiosk().window(),
                      windowSize);
+        for (const QSize size : Gallery::terminalSizes()) {
+            gallery.shot(Gallery::sized(QStringLiteral("clock-out-face-work-done"), size),
+                         scene.kiosk().window(), size);
+        }
+        scene.kiosk().window().resize(windowSize);
         shotOfTab(gallery, scene, 1, QStringLiteral("clock-out-face-time-sheet"));
         shotOfTab(gallery, scene, 2, QStringLiteral("clock-out-face-book-time-off"));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,13 @@ class Gallery {
 
     // Runs the event loop for a while, so timers and queued calls of the widget take effect.
     static void settle(int ms = 30);
+
+    // The smallest, a common and the largest terminal screen the layout must hold on.
+    static QList<QSize> terminalSizes() { return {{1280, 720}, {1366, 768}, {1920, 1080}}; }
+    // name with the size appended, as "home-idle-1366x768".
+    static QString sized(const QString& name, QSize size) {
+        return QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height());
+    }
 
     // A plain widget filled with one colour, for views that draw no ground of their own.
     static std::unique_ptr<QWidget> ground(const QColor& colour);

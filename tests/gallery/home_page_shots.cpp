@@ -81,5 +81,9 @@ void addHomePageShots(Gallery& gallery) {
             QMetaObject::invokeMethod(timer, "timeout");
         }
         gallery.shot(QStringLiteral("home-countdown"), scene.kiosk->window(), windowSize);
+        for (const QSize size : Gallery::terminalSizes()) {
+            gallery.shot(Gallery::sized(QStringLiteral("home-countdown"), size),
+                         scene.kiosk->window(), size);
+        }
     }
 }
