@@ -50,35 +50,18 @@ HomePage::HomePage(KioskContext& context, QWidget* parent)
     setObjectName(QStringLiteral("homePage"));
     setAttribute(Qt::WA_StyledBackground);
 
-    auto* card = new ShadowCard(16, {QColor(0, 0, 0, 36), QPointF(0, 4), 12});
-    card->setObjectName(QStringLiteral("homeCard"));
-    card->setPadding(32);
-    const QMargins shadow = card->shadowRoom();
-    card->setMaximumWidth(500 + shadow.left() + shadow.right());
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->setSpacing(20);
-    cardLayout->addWidget(_buildErrorMessage());
-    cardLayout->addWidget(_buildInstructionText());
-    cardLayout->addWidget(_buildTapCardImage(), 0, Qt::AlignHCenter);
-    cardLayout->addWidget(_buildLoadingIndicator());
-    // Outside the layout, so it takes no space and no spacing.
-    _buildHiddenTextField()->setParent(card);
-    cardLayout->addWidget(_buildRegistrationLink());
-    cardLayout->addWidget(_buildFocusButton());
-    cardLayout->addWidget(_buildCountdownMessage());
-
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(24, 24, 24, 24);
-    body->addStretch();
-    body->addWidget(card, 1, Qt::AlignVCenter);
-    body->addStretch();
-
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(_buildAppBar());
-    page->addLayout(body, 1);
+    // A home screen pushed above others unwinds the stack after its first frame and is gone: it
+    // shows its top bar, ground and footer for that frame and builds no card.
+    if (context.navigator().depth() == 0) {
+        page->addLayout(buildCardColumn(), 1);
+    } else {
+        _buildHiddenTextField()->setParent(this);
+        page->addStretch(1);
+    }
     page->addWidget(new VersionFooterWidget(context_.appUpdates()));
 
     connect(&inactivity_, &InactivityCountdown::secondsLeft, this,
@@ -389,6 +372,34 @@ void HomePage::_showUpdateSnackBar(const QString& text, std::chrono::millisecond
 
 // --- View ---
 
+QLayout* HomePage::buildCardColumn() {
+    auto* card = new ShadowCard(16, {QColor(0, 0, 0, 36), QPointF(0, 4), 12});
+    card->setObjectName(QStringLiteral("homeCard"));
+    card->setPadding(32);
+    const QMargins shadow = card->shadowRoom();
+    card->setMaximumWidth(500 + shadow.left() + shadow.right());
+    auto* cardLayout = new QVBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSpacing(20);
+    cardLayout->addWidget(_buildErrorMessage());
+    cardLayout->addWidget(_buildInstructionText());
+    cardLayout->addWidget(_buildTapCardImage(), 0, Qt::AlignHCenter);
+    cardLayout->addWidget(_buildLoadingIndicator());
+    // Outside the layout, so it takes no space and no spacing.
+    _buildHiddenTextField()->setParent(card);
+    cardLayout->addWidget(_buildRegistrationLink());
+    cardLayout->addWidget(_buildFocusButton());
+    cardLayout->addWidget(_buildCountdownMessage());
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(24, 24, 24, 24);
+    body->addStretch();
+    body->addWidget(card, 1, Qt::AlignVCenter);
+    body->addStretch();
+
+    return body;
+}
+
 QWidget* HomePage::_buildAppBar() {
     appBar_ = new AppBarWidget(AppBarWidget::Look::home);
     return appBar_;
@@ -520,6 +531,9 @@ QWidget* HomePage::_buildCountdownMessage() {
 void HomePage::redraw() {
     appBar_->setTimeText(_currentTime);
     appBar_->setDateText(_currentDate);
+    if (!errorBox_) {
+        return;  // a pushed home screen has no card
+    }
     errorBox_->setText(_errorMessage);
     errorBox_->setVisible(!_errorMessage.isEmpty());
     loadingLine_->setVisible(_isLoading);

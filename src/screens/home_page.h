@@ -11,6 +11,7 @@
 class CardReaderInput;
 class KioskContext;
 class QLabel;
+class QLayout;
 class QPushButton;
 class AppBarWidget;
 class MessageBoxWidget;
@@ -68,6 +69,7 @@ class HomePage : public Screen {
     void _showUpdateSnackBar(const QString& text, std::chrono::milliseconds displayTime);
 
     // The view parts; each builds its piece once, redraw() brings them up to date.
+    QLayout* buildCardColumn();
     QWidget* _buildAppBar();
     QWidget* _buildErrorMessage();
     QWidget* _buildInstructionText();
