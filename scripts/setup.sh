@@ -12,7 +12,7 @@ debian_packages=(
   qcoro-qt6-dev libsodium-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-lato fonts-open-sans
-  xvfb xauth x11-utils xdotool
+  xvfb xauth x11-utils xdotool python3
   libbenchmark-dev hyperfine
   clang libclang-rt-14-dev
   nodejs
