@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --target kiosk bench_startup_empty_window bench_clock_screen_redraw \
-    bench_punch kiosk-devbackend
+    bench_punch bench_pushed_home kiosk-devbackend
 state=$(mktemp -d)
 trap 'scripts/devbackend.sh stop "$state/backend" --purge >/dev/null 2>&1 || true
       scripts/azurite.sh stop "$state/azurite" --purge >/dev/null 2>&1 || true
@@ -31,6 +31,9 @@ echo "== card read through the window (Xvfb, seed card 41702155)"
 quiet "$drive" cardread --kiosk build-bench/src/kiosk --runs 40
 echo "== clock screen with the timesheet tab and 20 rows"
 quiet build-bench/bench/bench_clock_screen_redraw --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true
+echo "== the home screen pushed after a punch, until the stack is back to the bottom one"
+quiet build-bench/bench/bench_pushed_home --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
 echo "== punch"
 quiet build-bench/bench/bench_punch --backend "$DEVBACKEND_BASE_URL" --token "$DEVBACKEND_TOKEN" \
