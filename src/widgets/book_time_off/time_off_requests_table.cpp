@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,9 +14,8 @@
 #include "widgets/common/action_icons.h"
 #include "widgets/common/code_chip.h"
 #include "widgets/common/elided_label.h"
-#include "widgets/common/shadow_card.h"
+#include "widgets/common/table_card.h"
 #include "widgets/common/theme.h"
-#include "widgets/common/thin_scroll_area.h"
 
 namespace {
 
@@ -101,17 +99,10 @@ TimeOffRequestsTable::TimeOffRequestsTable(QWidget* parent)
         0, Qt::AlignHCenter);
     emptyColumn->addStretch();
 
-    auto* card = new ShadowCard(12, {theme::hairline, QPointF(0, 4), 10});
-    card->setObjectName(QStringLiteral("timeOffTable"));
     rowsHost_ = new QWidget;
     rowsHost_->setObjectName(QStringLiteral("timeOffRows"));
-    QScrollArea* scroll = thinScrollArea();
-    scroll->setWidget(rowsHost_);
-    rowsHost_->setAutoFillBackground(false);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->addWidget(scroll);
-    tablePage_ = card;
+    tablePage_ =
+        tableCard(QStringLiteral("timeOffTable"), rowsHost_, {theme::hairline, QPointF(0, 4), 10});
 
     pages_->addWidget(emptyPage_);
     pages_->addWidget(tablePage_);

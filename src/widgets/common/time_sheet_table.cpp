@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QStaticText>
 #include <QVBoxLayout>
@@ -14,9 +13,8 @@
 
 #include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
-#include "widgets/common/shadow_card.h"
+#include "widgets/common/table_card.h"
 #include "widgets/common/theme.h"
-#include "widgets/common/thin_scroll_area.h"
 
 namespace {
 
@@ -260,17 +258,9 @@ TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
         statePage(icons::clock(64, theme::grey400), QStringLiteral("No timesheet data found"),
                   QStringLiteral("timeSheetEmpty"));
 
-    auto* card = new ShadowCard(12, {QColor(0, 0, 0, 12), QPointF(0, 4), 10});
-    card->setObjectName(QStringLiteral("timeSheetTable"));
     rows_ = new TimeSheetRowsView;
-    QScrollArea* scroll = thinScrollArea();
-    scroll->setWidget(rows_);
-    // The box is the background; setWidget turns filling on.
-    rows_->setAutoFillBackground(false);
-    auto* cardLayout = new QVBoxLayout(card);
-    cardLayout->setContentsMargins(0, 0, 0, 0);
-    cardLayout->addWidget(scroll);
-    tablePage_ = card;
+    tablePage_ = tableCard(QStringLiteral("timeSheetTable"), rows_,
+                           {QColor(0, 0, 0, 12), QPointF(0, 4), 10});
 
     pages_->addWidget(emptyPage_);
     pages_->addWidget(tablePage_);
