@@ -329,7 +329,14 @@ class KioskProcessTest : public QObject {
             QVERIFY(QCoro::waitFor(storeEmployeeRecord(store, ClockScreenScene::record(false),
                                                        QStringLiteral("41702155"))));
         }
-        run.start({QStringLiteral("--route"), QStringLiteral("/clockInOutScreen")});
+        // In the sanitizer build, LeakSanitizer's own tracer crashes at this child's exit (a fault
+        // of the sanitizer runtime, not a leak report), which would hide the exit code this test
+        // is about. Memory errors are still caught; the in-process tests check for leaks.
+        QProcessEnvironment noLeakCheck;
+        noLeakCheck.insert(QStringLiteral("ASAN_OPTIONS"), qEnvironmentVariable("ASAN_OPTIONS") +
+                                                               QStringLiteral(":detect_leaks=0"));
+        run.start({QStringLiteral("--route"), QStringLiteral("/clockInOutScreen")}, true,
+                  noLeakCheck);
         QVERIFY(run.waitUntilRunning());
         QVERIFY(QTest::qWaitFor(
             [&backend] {
@@ -340,7 +347,7 @@ class KioskProcessTest : public QObject {
         run.signal(signalNumber);
         QVERIFY2(run.waitForExit(1000), "the kiosk did not stop within a second");
         QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(run.process.exitCode(), 0);
+        QVERIFY2(run.process.exitCode() == 0, qPrintable(run.errors()));
         QVERIFY(!QFile::exists(SingleInstanceLock::lockFilePath(run.dataDir())));
         // The store was left whole: the record is still there for the next start.
         EncryptedFileStore store(run.dataDir());
