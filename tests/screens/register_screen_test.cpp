@@ -403,20 +403,7 @@ class RegisterScreenTest : public QObject {
         QCOMPARE(input("quickPhoneNumberInput")->text(), QString("(555) 123 - 4567"));
     }
 
-    void aShortQuickNumberIsStoppedBeforeAnyCheck_data() {
-        QTest::addColumn<QString>("phone");
-        QTest::addColumn<QString>("fieldMessage");
-        QTest::addColumn<QString>("notice");
-        QTest::newRow("empty") << ""
-                               << "Please enter your phone number"
-                               << "";
-        QTest::newRow("7 digits") << "5551234"
-                                  << "Please enter a valid phone number"
-                                  << "";
-        QTest::newRow("9 digits") << "555123456"
-                                  << ""
-                                  << "Please enter a valid phone number";
-    }
+    void aShortQuickNumberIsStoppedBeforeAnyCheck_data() { TempWorkerScene::addShortPhoneRows(); }
 
     void aShortQuickNumberIsStoppedBeforeAnyCheck() {
         QFETCH(QString, phone);

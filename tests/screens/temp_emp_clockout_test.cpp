@@ -102,20 +102,7 @@ class TempEmpClockOutTest : public QObject {
         QVERIFY(!box->isVisible());
     }
 
-    void aShortNumberIsStoppedBeforeAnyCheck_data() {
-        QTest::addColumn<QString>("phone");
-        QTest::addColumn<QString>("fieldMessage");
-        QTest::addColumn<QString>("notice");
-        QTest::newRow("empty") << ""
-                               << "Please enter your phone number"
-                               << "";
-        QTest::newRow("7 digits") << "5551234"
-                                  << "Please enter a valid phone number"
-                                  << "";
-        QTest::newRow("9 digits") << "555123456"
-                                  << ""
-                                  << "Please enter a valid phone number";
-    }
+    void aShortNumberIsStoppedBeforeAnyCheck_data() { TempWorkerScene::addShortPhoneRows(); }
 
     void aShortNumberIsStoppedBeforeAnyCheck() {
         QFETCH(QString, phone);

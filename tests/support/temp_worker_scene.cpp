@@ -23,6 +23,21 @@ QJsonArray TempWorkerScene::agencies() {
                       QJsonObject{{"companyCode", 1024}, {"companyName", "Prairie Labour"}}};
 }
 
+void TempWorkerScene::addShortPhoneRows() {
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("fieldMessage");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("empty") << ""
+                           << "Please enter your phone number"
+                           << "";
+    QTest::newRow("7 digits") << "5551234"
+                              << "Please enter a valid phone number"
+                              << "";
+    QTest::newRow("9 digits") << "555123456"
+                              << ""
+                              << "Please enter a valid phone number";
+}
+
 bool TempWorkerScene::open(const QString& route) {
     if (!kiosk_->show()) {
         return false;

@@ -40,6 +40,9 @@ class TempWorkerScene {
     static inline const QString blobPath = QStringLiteral("/acct/shiftloom-selfies/");
 
     static QJsonArray agencies();
+    // The _data() rows of a phone form's checks before any call, shared by both phone screens:
+    // columns "phone", "fieldMessage" (under the field) and "notice".
+    static void addShortPhoneRows();
 
   private:
     TestHttpServer server_;
