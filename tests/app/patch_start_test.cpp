@@ -28,8 +28,7 @@ class PatchStartTest : public QObject {
         QTemporaryDir dir;
         const QDir work(dir.path());
         TestPatchFeed feed;
-        const InstalledPatches patches(work.filePath("data"), kioskRelease(),
-                                       feed.keys.publicKey);
+        const InstalledPatches patches(work.filePath("data"), kioskRelease(), feed.keys.publicKey);
         for (int patch = 1; patch <= 2; ++patch) {
             const QString record = work.filePath(QStringLiteral("started-%1").arg(patch));
             TestPatchFeed::install(
@@ -43,10 +42,10 @@ class PatchStartTest : public QObject {
         const QString ini = work.filePath("kiosk.ini");
         QFile file(ini);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("backendBaseUrl=http://127.0.0.1:9/\nbackendAccessToken=t\n"
-                   "updateFeedUrl=https://feed.example.com/kiosk/\nupdatePublicKey=" +
-                   feed.keys.publicKey.toBase64() + "\ndataDir=" + work.filePath("data").toUtf8() +
-                   "\n");
+        file.write(
+            "backendBaseUrl=http://127.0.0.1:9/\nbackendAccessToken=t\n"
+            "updateFeedUrl=https://feed.example.com/kiosk/\nupdatePublicKey=" +
+            feed.keys.publicKey.toBase64() + "\ndataDir=" + work.filePath("data").toUtf8() + "\n");
         file.close();
 
         QProcess kiosk;
