@@ -42,7 +42,8 @@ done
 depends=$(dpkg-deb -f "$packages"/yard-kiosk_*.deb Depends)
 # The camera module's libraries count too.
 for library in libqt6multimedia6 libqt6widgets6 libsodium23; do
-    [[ $depends == *"$library "* ]] || fail "yard-kiosk does not depend on $library: $depends"
+    tr ',' '\n' <<<"$depends" | sed 's/(.*//; s/ //g' | grep -qx "$library" ||
+        fail "yard-kiosk does not depend on $library: $depends"
 done
 
 module=$(find "$root/usr/lib" -path "$root/usr/lib/debug" -prune -o -name 'libkiosk_qt_camera.so' -print)

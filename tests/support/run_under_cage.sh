@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Runs COMMAND as the one client of cage, the kiosk session's compositor, on a headless output,
-# and exits with COMMAND's status (cage's own is 0 whatever its client did). The client finds the
-# compositor through WAYLAND_DISPLAY. cage refuses to run as root: there it runs as nobody.
+# with the environment the kiosk session unit sets, and exits with COMMAND's status (cage's own
+# is 0 whatever its client did). The client finds the compositor through WAYLAND_DISPLAY. cage
+# refuses to run as root: there it runs as nobody.
 #
 #   tests/support/run_under_cage.sh COMMAND [ARGUMENT ...]
 set -euo pipefail
+
+unit=$(dirname "$0")/../../packaging/linux/yard-kiosk@.service
+while read -r setting; do
+    export "${setting?}"
+done < <(sed -n 's/^Environment=//p' "$unit")
 
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT

@@ -1,18 +1,23 @@
+#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/theme.h"
 #include "widgets/book_time_off/date_picker_dialog.h"
 #include "widgets/common/theme.h"
 
-// A rounded dialog as the kiosk session's compositor shows it (run under cage by
-// tests/support/run_under_cage.sh): the window shows through the corners outside the rounding,
-// and the dialog sits in the middle of the screen. KIOSK_SHOT_DIR, when set, keeps the picture.
+// A rounded dialog as the kiosk session shows it (run under cage, with the session's
+// environment, by tests/support/run_under_cage.sh): the window, without a frame, covers the
+// screen, shows through the corners outside the rounding, and the dialog sits in the middle.
+// KIOSK_SHOT_DIR, when set, keeps the picture.
 class RoundedDialogCompositorTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { theme::apply(*qApp); }
+
     void theDialogIsRoundedAndCentredOnTheScreen() {
         QWidget window;
         QPalette ground = window.palette();
@@ -47,7 +52,7 @@ class RoundedDialogCompositorTest : public QObject {
             }
         }
         QVERIFY(!box.isEmpty());
-        QVERIFY2(box.size() != shot.size(), "the dialog covers the whole screen");
+        QVERIFY2(box.size() != shot.size(), "more than the dialog is drawn: a window frame?");
         QVERIFY2((box.center() - shot.rect().center()).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("the dialog lies at %1,%2 %3x%4")
                                 .arg(box.x())
