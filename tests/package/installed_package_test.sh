@@ -31,14 +31,16 @@ done
 [ ${#failures[@]} -eq 0 ] || { ls "$packages" >&2; printf 'installed_package: %s\n' "${failures[@]}" >&2; exit 1; }
 
 root=$work/root
+ours=$(for package in "$packages"/*.deb; do dpkg-deb -f "$package" Package; done)
 for package in "$packages"/*.deb "$packages"/*.ddeb; do
     dpkg-deb -x "$package" "$root"
-    # shellcheck disable=SC2001
-    for dependency in $(dpkg-deb -f "$package" Depends | sed 's/([^)]*)//g; s/[,|]/ /g'); do
-        apt-cache show --no-all-versions "$dependency" >/dev/null 2>&1 ||
-            fail "$(basename "$package") depends on $dependency, which Debian does not know"
-    done
+    dpkg-deb -f "$package" Depends | sed 's/([^)]*)//g; s/[,|]/\n/g; s/ //g' >>"$work/depends"
 done
+sort -u "$work/depends" | grep -vxF "$ours" >"$work/others"
+mapfile -t others <"$work/others"
+unknown=$(apt-cache show --no-all-versions "${others[@]}" 2>/dev/null | sed -n 's/^Package: //p' |
+    sort -u | comm -13 - "$work/others")
+[ -z "$unknown" ] || fail "dependencies that are no package Debian knows: $unknown"
 depends=$(dpkg-deb -f "$packages"/yard-kiosk_*.deb Depends)
 # The camera module's libraries count too.
 for library in libqt6multimedia6 libqt6widgets6 libsodium23; do
@@ -81,6 +83,7 @@ backendBaseUrl="$DEVBACKEND_BASE_URL"
 backendAccessToken="$DEVBACKEND_TOKEN"
 requestTimeoutSeconds=5
 dataDir="$work/data"
+locationNmeaFile="$here/../../tools/devbackend/data/yard.nmea"
 INI
 chmod 600 "$work/system-camera.ini"
 cameras_line() {
@@ -88,11 +91,11 @@ cameras_line() {
         grep ': cameras: ' || true
 }
 line=$(cameras_line)
-[[ $line =~ ^(ok|fail):\ cameras:\  && $line != *"camera module"* ]] ||
+[[ $line =~ ^(ok|failed):\ cameras:\  && $line != *"camera module"* ]] ||
     fail "the installed kiosk did not load its camera module: $line"
 rm "$module"
 line=$(cameras_line)
-[[ $line == "fail: cameras: the camera module cannot be loaded"* ]] ||
+[[ $line == "failed: cameras: the camera module cannot be loaded"* ]] ||
     fail "without its module the installed kiosk said: $line"
 
 if [ ${#failures[@]} -gt 0 ]; then
