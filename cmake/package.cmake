@@ -3,13 +3,13 @@
 set(CPACK_PACKAGE_NAME yard-kiosk)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Yard kiosk maintainers <yard-kiosk@example.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Yard time-clock kiosk")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_COMPONENTS_ALL kiosk patchtool)
+# The first line of each description is the package's synopsis.
 set(CPACK_DEBIAN_KIOSK_DESCRIPTION
-    "Yard time-clock kiosk\n Card punches with a selfie, temporary workers and time-off requests, with a\n kiosk session that boots a terminal into the kiosk (yard-kiosk@tty7.service).")
+    "Yard time-clock kiosk\nCard punches with a selfie, temporary workers and time-off requests, with a\nkiosk session that boots a terminal into the kiosk (yard-kiosk@tty7.service).")
 set(CPACK_DEBIAN_PATCHTOOL_DESCRIPTION
-    "Publisher's tool of the yard time-clock kiosk\n Makes the key pair and the signed patch feed that kiosks install from, and\n verifies a feed as a kiosk will.")
+    "Publisher's tool of the yard time-clock kiosk\nMakes the key pair and the signed patch feed that kiosks install from, and\nverifies a feed as a kiosk will.")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

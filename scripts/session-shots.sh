@@ -16,15 +16,15 @@ picture=${3:?picture file}
 seconds=${4:-8}
 
 work=$(mktemp -d)
-trap '"$root/scripts/devbackend.sh" stop "$work/devbackend" --purge >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
+shot=$(mktemp -d)
+trap '"$root/scripts/devbackend.sh" stop "$work/devbackend" --purge >/dev/null 2>&1 || true; rm -rf "$work" "$shot"' EXIT
 "$root/scripts/devbackend.sh" start "$work/devbackend" "$devbackend" --reset >/dev/null
 # shellcheck source=/dev/null
 source "$work/devbackend/devbackend.env"
-mkdir "$work/shot"
 # cage runs as nobody when this runs as root (tests/support/run_under_cage.sh).
-[ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$work/shot"
+[ "$(id -u)" -ne 0 ] || chown nobody:nogroup "$shot"
 
-export KIOSK="$kiosk" SECONDS_SHOWN="$seconds" SHOT="$work/shot/shot.png"
+export KIOSK="$kiosk" SECONDS_SHOWN="$seconds" SHOT="$shot/shot.png"
 export DEVBACKEND_BASE_URL DEVBACKEND_TOKEN
 QT_QPA_PLATFORM=wayland "$root/tests/support/run_under_cage.sh" sh -c '
     umask 077
@@ -37,5 +37,5 @@ QT_QPA_PLATFORM=wayland "$root/tests/support/run_under_cage.sh" sh -c '
     grim "$SHOT"
     kill "$kiosk"
     wait "$kiosk"'
-cp "$work/shot/shot.png" "$picture"
+cp "$shot/shot.png" "$picture"
 echo "$picture"
