@@ -6,6 +6,7 @@
 #include "config/release.h"
 #include "config/update_feed_settings.h"
 #include "platform/feed_patch_updater.h"
+#include "platform/installation.h"
 #include "platform/module_camera.h"
 #include "platform/process_restart.h"
 #include "platform/qt_location_source.h"
@@ -18,8 +19,8 @@ std::unique_ptr<CameraFacility> cameraFor(const DeploymentSettings& settings) {
     if (settings.cameraSource == QLatin1String("simulated")) {
         return std::make_unique<SimulatedCamera>();
     }
-    // The camera module lies beside the program; it is loaded when a camera is first asked for.
-    return std::make_unique<ModuleCamera>(QStringList{QCoreApplication::applicationDirPath()});
+    // The installation's camera module, loaded when a camera is first asked for.
+    return std::make_unique<ModuleCamera>(QStringList{installedModuleFolder()});
 }
 
 std::unique_ptr<PatchUpdater> updaterFor(const DeploymentSettings& settings) {

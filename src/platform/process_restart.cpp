@@ -4,16 +4,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include "platform/installation.h"
 #include "platform/patch_launch.h"
-
-namespace {
-
-QString installedProgram() {
-    const QString startedFrom = qEnvironmentVariable(patch_environment::installedProgram);
-    return startedFrom.isEmpty() ? QCoreApplication::applicationFilePath() : startedFrom;
-}
-
-}  // namespace
 
 ProcessRestart::ProcessRestart(QString program, std::function<void()> leave)
     : program_(std::move(program)), leave_(std::move(leave)) {
