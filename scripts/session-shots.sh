@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs a kiosk program in cage, the compositor of the kiosk session, on a headless output with
-# Qt's Wayland platform, against a freshly seeded development backend and the simulated camera,
-# and writes what the compositor shows after SECONDS (default 8) to PICTURE.
+# Runs a kiosk program in cage, the compositor of the kiosk session (tests/support/run_under_cage.sh;
+# KIOSK_CAGE_OUTPUT sets the output's size), with Qt's Wayland platform, against a freshly seeded
+# development backend and the simulated camera, and writes what the compositor shows after SECONDS
+# (default 8) to PICTURE.
 #
 #   scripts/session-shots.sh KIOSK DEVBACKEND PICTURE [SECONDS]
 #

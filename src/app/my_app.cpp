@@ -34,7 +34,7 @@ void MyApp::showOnScreen(bool windowed) {
     } else {
         // The geometry too: without a window manager (a bare X session) the full-screen state
         // alone leaves the window at its preferred size. A Wayland compositor sizes the window
-        // itself, and cage never shows one that asked for the output's size beforehand.
+        // itself, in its configure event.
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
             setGeometry(screen()->geometry());
         }

@@ -40,6 +40,24 @@ class KioskCompositorTest : public QObject {
                  qPrintable(QStringLiteral("%1 of %2 pixels are black")
                                 .arg(black)
                                 .arg(shot.width() * shot.height())));
+
+        // The version footer, as the kiosk draws it, on the screen's last rows: a picture from
+        // before the window took the output's size shows the card's ground there.
+        auto* footer = kiosk.window().findChild<QWidget*>(QStringLiteral("versionFooter"));
+        QVERIFY(footer && footer->isVisible());
+        const QRect place(footer->mapTo(&kiosk.window(), QPoint(0, 0)), footer->size());
+        QCOMPARE(place.bottom(), shot.height() - 1);
+        const QImage drawn = footer->grab().toImage().convertToFormat(shot.format());
+        qsizetype differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                differing += shot.pixel(place.topLeft() + QPoint(x, y)) != drawn.pixel(x, y);
+            }
+        }
+        QVERIFY2(differing < drawn.width() * drawn.height() / 100,
+                 qPrintable(QStringLiteral("%1 of the footer's %2 pixels differ on the screen")
+                                .arg(differing)
+                                .arg(drawn.width() * drawn.height())));
     }
 
     void aRoundedDialogIsRoundedAndCentredOnTheScreen() {
