@@ -2,6 +2,6 @@
 
 #include <QString>
 
-// Makes sure folder exists; a folder it has to create is readable only by its owner (the data
-// folder holds the store's key). True when the folder exists afterwards.
+// Makes sure folder exists and is readable only by its owner, also when it existed before (the
+// data folder holds the store's key and the patches). True when it is so afterwards.
 bool prepareOwnerOnlyFolder(const QString& folder);

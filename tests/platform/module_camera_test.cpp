@@ -1,9 +1,12 @@
 #include "platform/module_camera.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "platform/camera_module_location.h"
 
 namespace {
 
@@ -18,6 +21,12 @@ std::optional<bool> multimediaMapped() {
     return std::nullopt;
 }
 
+ModuleCamera::Locate moduleIn(const QString& folder) {
+    return [folder]() -> Outcome<QString> {
+        return QDir(folder).filePath(cameraModuleFileName());
+    };
+}
+
 }  // namespace
 
 class ModuleCameraTest : public QObject {
@@ -25,7 +34,7 @@ class ModuleCameraTest : public QObject {
 
   private slots:
     void theModuleIsLoadedAtTheFirstListingAndAnswers() {
-        ModuleCamera camera({QStringLiteral(KIOSK_CAMERA_MODULE_DIR)});
+        ModuleCamera camera(moduleIn(QStringLiteral(KIOSK_CAMERA_MODULE_DIR)));
         QCOMPARE(multimediaMapped().value_or(false), false);
 
         const auto listed = QCoro::waitFor(camera.availableCameras());
@@ -38,7 +47,7 @@ class ModuleCameraTest : public QObject {
 
     void aFolderWithoutTheModuleIsAFailureOfEveryStep() {
         const QTemporaryDir empty;
-        ModuleCamera camera({empty.path()});
+        ModuleCamera camera(moduleIn(empty.path()));
         const auto listed = QCoro::waitFor(camera.availableCameras());
         QVERIFY(!listed);
         QVERIFY2(listed.error().startsWith("the camera module cannot be loaded"),

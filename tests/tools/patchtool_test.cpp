@@ -52,6 +52,7 @@ class PatchtoolTest : public QObject {
 
         writeFile(work.filePath("build/kiosk"), "the kiosk program");
         writeFile(work.filePath("build/assets/logo.png"), "a picture");
+        writeFile(work.filePath("build/libkiosk_qt_camera.so"), "the camera module");
         const QString feed = work.filePath("feed");
         const Run published =
             patchtool({"publish", "--secret", secret, "--release", kioskRelease(), "--patch", "7",
@@ -60,10 +61,9 @@ class PatchtoolTest : public QObject {
 
         const Run verified = patchtool({"verify", "--public", pub, "--feed", feed});
         QVERIFY2(verified.exitCode == 0, qPrintable(verified.output));
-        QVERIFY(verified.output.contains("patch 7 of v1.0.7, 2 files"));
+        QVERIFY(verified.output.contains("patch 7 of v1.0.7, 3 files"));
         // The kiosk reads the feed the same way, with the public key the tool wrote.
-        const Outcome<PatchManifest> manifest =
-            verifiedPatchFolder(feed, readPublicKey(pub), PatchCheck::hashes);
+        const Outcome<PatchManifest> manifest = verifiedPatchFolder(feed, readPublicKey(pub));
         QVERIFY(manifest);
         QCOMPARE(manifest->executable, QString("kiosk"));
 
@@ -79,6 +79,7 @@ class PatchtoolTest : public QObject {
         const QDir work(dir.path());
         writePatchKeyPair(makePatchKeyPair(), work.filePath("k"), work.filePath("p"));
         writeFile(work.filePath("dist/kiosk"), "program");
+        writeFile(work.filePath("dist/libkiosk_qt_camera.so"), "module");
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(dir.path());
@@ -87,8 +88,8 @@ class PatchtoolTest : public QObject {
                        "--executable", "kiosk", "--from", "dist", "--out", "feed/patch-1"});
         QVERIFY(process.waitForFinished(30000));
         QVERIFY2(process.exitCode() == 0, process.readAll().constData());
-        const Outcome<PatchManifest> manifest = verifiedPatchFolder(
-            work.filePath("feed/patch-1"), readPublicKey(work.filePath("p")), PatchCheck::hashes);
+        const Outcome<PatchManifest> manifest =
+            verifiedPatchFolder(work.filePath("feed/patch-1"), readPublicKey(work.filePath("p")));
         QVERIFY2(manifest, manifest ? "" : qPrintable(manifest.error()));
         QCOMPARE(manifest->executable, QString("kiosk"));
     }
@@ -98,6 +99,7 @@ class PatchtoolTest : public QObject {
         const QDir work(dir.path());
         writePatchKeyPair(makePatchKeyPair(), work.filePath("k"), work.filePath("p"));
         writeFile(work.filePath("build/kiosk"), "program");
+        writeFile(work.filePath("build/libkiosk_qt_camera.so"), "module");
         const Run run = patchtool({"publish", "--secret", work.filePath("k"), "--release",
                                    kioskRelease(), "--patch", "1", "--executable", "kiosk.exe",
                                    "--from", work.filePath("build"), "--out", work.filePath("f")});
