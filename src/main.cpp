@@ -6,6 +6,7 @@
 #include "app/diagnose.h"
 #include "app/kiosk_context.h"
 #include "app/my_app.h"
+#include "app/reseed_storage.h"
 #include "app/start_options.h"
 #include "app/theme.h"
 #include "config/release.h"
@@ -16,6 +17,7 @@
 #include "platform/process_restart.h"
 #include "platform/single_instance_lock.h"
 #include "platform/termination_signals.h"
+#include "services/azure_blob_service.h"
 #include "utils/log_categories.h"
 
 namespace {
@@ -63,7 +65,7 @@ int diagnose(int argc, char** argv, DeploymentSettings settings) {
     {
         // Held only while the patch is chosen, so a kiosk starting meanwhile is refused for a
         // moment at most. Without it a kiosk runs beside this process: its download stays.
-        const SingleInstanceLock lock(settings.dataDir);
+        const SingleInstanceLock lock(settings.dataDir, SingleInstanceLock::Scope::dataFolder);
         runNewestInstalledPatch(settings, argv,
                                 lock.problem() ? StagingCleanup::leave : StagingCleanup::clear,
                                 StartCounting::uncounted);
@@ -73,6 +75,28 @@ int diagnose(int argc, char** argv, DeploymentSettings settings) {
     KioskContext context(contextParts(std::move(settings), std::move(store)));
     QTimer::singleShot(0, &app,
                        [&context, storeProblem] { diagnoseThenExit(&context, storeProblem); });
+    return QCoreApplication::exec();
+}
+
+QCoro::Task<> reseedThenExit(AzureBlobService* blobService) {
+    const QCoro::Task<int> reseeding = runReseedStorage(*blobService, printDiagnoseLine);
+    const int exitCode = co_await reseeding;
+    QCoreApplication::exit(exitCode);
+}
+
+// A running kiosk keeps the store it read at its start and writes it back whole, so it would
+// undo the new values: the reseed needs the data folder to itself.
+int reseedStorage(int argc, char** argv, const DeploymentSettings& settings) {
+    QCoreApplication app(argc, argv);
+    const SingleInstanceLock lock(settings.dataDir, SingleInstanceLock::Scope::dataFolder);
+    if (lock.problem()) {
+        return refuse(exitAlreadyRunning,
+                      *lock.problem() + QStringLiteral("; stop it before --reseed-storage"));
+    }
+    EncryptedFileStore store(settings.dataDir);
+    const SystemClock clock;
+    AzureBlobService blobService(settings, store, clock);
+    QTimer::singleShot(0, &app, [&blobService] { reseedThenExit(&blobService); });
     return QCoreApplication::exec();
 }
 
@@ -144,13 +168,17 @@ int main(int argc, char** argv) {
     }
     const auto& options = std::get<StartOptions>(parsed);
     SettingsResult loaded = loadDeploymentSettings(
-        options.configPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        options.configPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        options.configOrigin);
     if (const auto* error = std::get_if<SettingsError>(&loaded)) {
         return refuse(exitBadStart, error->message());
     }
     auto settings = std::get<DeploymentSettings>(std::move(loaded));
     if (options.diagnose) {
         return diagnose(argc, argv, std::move(settings));
+    }
+    if (options.reseedStorage) {
+        return reseedStorage(argc, argv, settings);
     }
     return runKiosk(argc, argv, std::move(settings), options);
 }
