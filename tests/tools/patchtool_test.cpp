@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +32,9 @@ void writeFile(const QString& path, const QByteArray& contents) {
     file.open(QIODevice::WriteOnly);
     file.write(contents);
 }
+
+// What a publisher may leave in the folder to publish.
+enum class Left { secretKeyAsWritten, secretKeyAsBytes, noCameraModule };
 
 }  // namespace
 
@@ -105,6 +110,74 @@ class PatchtoolTest : public QObject {
                                    "--from", work.filePath("build"), "--out", work.filePath("f")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains("executable is not one of its files"), qPrintable(run.output));
+        QVERIFY(!QFileInfo::exists(work.filePath("f")));
+    }
+
+    // The file is created owner-only, not narrowed after: between the two, another user could
+    // open it and read the key once it is written.
+    void keygenCreatesTheSecretOwnerOnly() {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty()) {
+            QSKIP("strace is needed to see the mode the key file is created with");
+        }
+        QTemporaryDir dir;
+        const QString secret = dir.filePath("publisher.key");
+        const QString log = dir.filePath("calls");
+        QProcess process;
+        process.start(strace, {"-f", "-qq", "-e", "trace=%file", "-o", log, PATCHTOOL_PATH,
+                               "keygen", "--secret", secret, "--public", dir.filePath("p.pub")});
+        QVERIFY(process.waitForFinished(30000));
+        if (process.exitCode() != 0 && !QFileInfo::exists(secret)) {
+            QSKIP("strace cannot trace here");
+        }
+        const QRegularExpression created(
+            QStringLiteral("open(at)?\\(.*\"%1\", [^,]*O_CREAT[^,]*, (0[0-7]+)\\)")
+                .arg(QRegularExpression::escape(secret)));
+        const QRegularExpressionMatch match = created.match(QString::fromUtf8(readSmallFile(log)));
+        QVERIFY2(match.hasMatch(), readSmallFile(log).constData());
+        QCOMPARE(match.captured(2), QString("0600"));
+    }
+
+    void publishRefusesWhatMustNotOrMustBeShipped_data() {
+        QTest::addColumn<Left>("left");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the secret key as keygen wrote it")
+            << Left::secretKeyAsWritten
+            << "keys/publisher.key holds the secret key; keep it outside the folder you publish";
+        QTest::newRow("the secret key as bare bytes")
+            << Left::secretKeyAsBytes
+            << "keys/publisher.key holds the secret key; keep it outside the folder you publish";
+        QTest::newRow("no camera module")
+            << Left::noCameraModule
+            << "libkiosk_qt_camera.so is missing: a patched kiosk loads its camera module from "
+               "its own patch only";
+    }
+
+    void publishRefusesWhatMustNotOrMustBeShipped() {
+        QFETCH(Left, left);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QDir work(dir.path());
+        const QString dist = work.filePath("dist");
+        const PatchKeyPair keys = makePatchKeyPair();
+        writePatchKeyPair(keys, work.filePath("k"), work.filePath("p"));
+        const QString leftKey = QDir(dist).filePath("keys/publisher.key");
+        if (left == Left::secretKeyAsWritten) {
+            QDir().mkpath(QFileInfo(leftKey).path());
+            QVERIFY(QFile::copy(work.filePath("k"), leftKey));
+        }
+        if (left == Left::secretKeyAsBytes) {
+            writeFile(leftKey, keys.secretKey);
+        }
+        writeFile(QDir(dist).filePath("kiosk"), "program");
+        if (left != Left::noCameraModule) {
+            writeFile(QDir(dist).filePath("libkiosk_qt_camera.so"), "module");
+        }
+        const Run run = patchtool({"publish", "--secret", work.filePath("k"), "--release",
+                                   kioskRelease(), "--patch", "1", "--executable", "kiosk",
+                                   "--from", dist, "--out", work.filePath("f")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(refusal), qPrintable(run.output));
         QVERIFY(!QFileInfo::exists(work.filePath("f")));
     }
 };
