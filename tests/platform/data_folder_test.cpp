@@ -121,14 +121,16 @@ class DataFolderTest : public QObject {
     }
 
     // A disk that takes only part of a file: the write fails and the file before stays whole.
+    // The file is small, as a manifest is, so a buffered write would reach the disk only at
+    // the commit, whose failure Qt 6.4 does not report.
     void aWriteTheDiskCannotTakeFails() {
         QTemporaryDir dir;
         const QString path = dir.filePath("manifest.json");
         writeFile(path, "the manifest before", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         StepOutcome written = Done{};
         {
-            const FileSizeLimit limit(4096);
-            written = writeDataFile(path, QByteArray(64 * 1024, 'm'));
+            const FileSizeLimit limit(1024);
+            written = writeDataFile(path, QByteArray(4096, 'm'));
         }
         QVERIFY(!written);
         QVERIFY2(written.error().startsWith("Could not write " + path),
