@@ -289,10 +289,9 @@ class FeedPatchUpdaterTest : public QObject {
         QTest::newRow("older than a patch accepted before")
             << Fault::RolledBack << "patch 5 was accepted here before (no rollback)"
             << "no rollback";
-        QTest::newRow("2^40 bytes declared") << Fault::HugeSize << "has no size from 0 to"
-                                             << "has no size from 0 to";
-        QTest::newRow("1e300 bytes declared") << Fault::UnboundedSize << "has no size from 0 to"
-                                              << "has no size from 0 to";
+        const QString refusedSize = "has no size from 0 to 1073741824 bytes";
+        QTest::newRow("2^40 bytes declared") << Fault::HugeSize << refusedSize << refusedSize;
+        QTest::newRow("1e300 bytes declared") << Fault::UnboundedSize << refusedSize << refusedSize;
     }
 
     void badFeedsFailWithNothingInstalled() {
