@@ -103,9 +103,16 @@ enum class Fault {
     UnboundedSize,
 };
 
-// A manifest the publisher's tool would never write, signed with the feed's key.
-void serveSignedManifest(Scene& scene, const QJsonObject& manifest) {
-    const QByteArray json = QJsonDocument(manifest).toJson();
+// A manifest of patch 4 with one file, which the publisher's tool would never write, signed
+// with the feed's key.
+void serveSignedManifest(Scene& scene, const QString& executable, const QJsonObject& file) {
+    const QByteArray json = QJsonDocument(QJsonObject{{"release", kioskRelease()},
+                                                      {"patch", 4},
+                                                      {"issued", "2020-01-01T00:00:00Z"},
+                                                      {"expires", "2999-01-01T00:00:00Z"},
+                                                      {"executable", executable},
+                                                      {"files", QJsonArray{file}}})
+                                .toJson();
     scene.server.reply("/feed/manifest.json", 200, json, "application/octet-stream");
     scene.server.reply("/feed/manifest.sig", 200, signManifest(json, scene.feed.keys.secretKey),
                        "application/octet-stream");
@@ -342,37 +349,22 @@ class FeedPatchUpdaterTest : public QObject {
                 break;
             case Fault::PathLeavesFolder:
                 serveSignedManifest(
-                    scene,
+                    scene, "../escape",
                     QJsonObject{
-                        {"release", kioskRelease()},
-                        {"patch", 4},
-                        {"issued", "2020-01-01T00:00:00Z"},
-                        {"expires", "2999-01-01T00:00:00Z"},
-                        {"executable", "../escape"},
-                        {"files",
-                         QJsonArray{QJsonObject{
-                             {"path", "../escape"},
-                             {"size", 4},
-                             {"sha256",
-                              QString(Sha256::ofFile(scene.installedProgram()).toHex())}}}}});
+                        {"path", "../escape"},
+                        {"size", 4},
+                        {"sha256", QString(Sha256::ofFile(scene.installedProgram()).toHex())}});
                 scene.server.reply("/feed/files/../escape", 200, "evil",
                                    "application/octet-stream");
                 break;
             case Fault::HugeSize:
             case Fault::UnboundedSize:
                 serveSignedManifest(
-                    scene,
+                    scene, "kiosk",
                     QJsonObject{
-                        {"release", kioskRelease()},
-                        {"patch", 4},
-                        {"issued", "2020-01-01T00:00:00Z"},
-                        {"expires", "2999-01-01T00:00:00Z"},
-                        {"executable", "kiosk"},
-                        {"files",
-                         QJsonArray{QJsonObject{
-                             {"path", "kiosk"},
-                             {"size", fault == Fault::HugeSize ? double(qint64(1) << 40) : 1e300},
-                             {"sha256", QString(64, '0')}}}}});
+                        {"path", "kiosk"},
+                        {"size", fault == Fault::HugeSize ? double(qint64(1) << 40) : 1e300},
+                        {"sha256", QString(64, '0')}});
                 break;
             default:
                 break;
