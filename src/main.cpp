@@ -9,8 +9,12 @@
 #include "app/reseed_storage.h"
 #include "app/start_options.h"
 #include "app/theme.h"
+#include "config/release.h"
+#include "config/update_feed_settings.h"
 #include "platform/encrypted_file_store.h"
+#include "platform/installed_patches.h"
 #include "platform/patch_launch.h"
+#include "platform/process_restart.h"
 #include "platform/single_instance_lock.h"
 #include "platform/termination_signals.h"
 #include "services/azure_blob_service.h"
@@ -63,7 +67,8 @@ int diagnose(int argc, char** argv, DeploymentSettings settings) {
         // moment at most. Without it a kiosk runs beside this process: its download stays.
         const SingleInstanceLock lock(settings.dataDir, SingleInstanceLock::Scope::dataFolder);
         runNewestInstalledPatch(settings, argv,
-                                lock.problem() ? StagingCleanup::leave : StagingCleanup::clear);
+                                lock.problem() ? StagingCleanup::leave : StagingCleanup::clear,
+                                StartCounting::uncounted);
     }
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
     const std::optional<QString> storeProblem = store->problem();
@@ -95,8 +100,9 @@ int reseedStorage(int argc, char** argv, const DeploymentSettings& settings) {
     return QCoreApplication::exec();
 }
 
-int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
-    QApplication app(argc, argv);
+// The kiosk's window until it quits; a restart it asked for is handed back in restarted.
+int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
+                   const StartOptions& options, std::optional<RestartedKiosk>& restarted) {
     QApplication::setApplicationDisplayName(MyApp::title);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::requested, &app, &QCoreApplication::quit);
@@ -111,14 +117,19 @@ int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOpti
     }
     // Holding the lock: a second start must not touch the patches of the running kiosk. The
     // patch, started in place of this program, takes the lock over (same process).
-    runNewestInstalledPatch(settings, argv, StagingCleanup::clear);
+    runNewestInstalledPatch(settings, argv, StagingCleanup::clear, StartCounting::counted);
     qCInfo(lcApp).noquote() << QStringLiteral(
                                    "The kiosk runs as process %1 with the data folder %2")
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(settings.dataDir);
     theme::apply(app);
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
-    KioskContext context(contextParts(std::move(settings), std::move(store)));
+    KioskContext::Parts parts = contextParts(std::move(settings), std::move(store));
+    parts.restart = std::make_unique<ProcessRestart>(QString(), [&restarted](RestartedKiosk kiosk) {
+        restarted = std::move(kiosk);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    KioskContext context(std::move(parts));
     if (options.route && !context.navigator().hasRoute(*options.route)) {
         return refuse(exitBadStart,
                       QStringLiteral("there is no route named \"%1\"").arg(*options.route));
@@ -129,8 +140,18 @@ int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOpti
     }
     window.showOnScreen(options.windowed);
     // Returning destroys the window and the context: screens are disposed, calls in flight
-    // are aborted, and the store has written whole files only.
+    // are aborted, the store has written whole files only, and the lock goes.
     return QApplication::exec();
+}
+
+int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
+    QApplication app(argc, argv);
+    const InstalledPatches patches(settings.dataDir, kioskRelease(),
+                                   updatePublicKeyBytes(settings));
+    std::optional<RestartedKiosk> restarted;
+    const int exitCode = runKioskWindow(app, argv, std::move(settings), options, restarted);
+    // This kiosk has let everything go; it stays only until the one it started runs.
+    return restarted ? watchRestartedKiosk(std::move(*restarted), patches) : exitCode;
 }
 
 }  // namespace

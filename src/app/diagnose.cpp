@@ -240,7 +240,5 @@ QCoro::Task<int> runDiagnose(DiagnoseInputs inputs) {
         inputs.writeLine((outcome.passed ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) +
                          check.name + QStringLiteral(": ") + outcome.detail);
     }
-    // A patch that got this far starts well, although it shows no home screen.
-    inputs.updater.markPatchHealthy();
     co_return allPassed ? 0 : 1;
 }

@@ -402,8 +402,9 @@ class DiagnoseTest : public QObject {
         QVERIFY2(scene.written.constLast().startsWith(line), qPrintable(scene.written.constLast()));
     }
 
-    // Run from a patch, the diagnose counts as a start that went well.
-    void finishedDiagnoseConfirmsTheRunningPatch() {
+    // Run from a patch, the diagnose shows no first frame: a kiosk start it ran beside keeps
+    // its count, so a patch that cannot reach its home screen is still set aside.
+    void aDiagnoseLeavesTheRunningPatchsStartCount() {
         DiagnoseScene scene;
         TestPatchFeed feed;
         QTemporaryDir data;
@@ -415,7 +416,7 @@ class DiagnoseTest : public QObject {
         scene.updaterConfig.runningExecutable = QDir(patches.folderOf(1)).filePath("files/kiosk");
 
         scene.run();
-        QCOMPARE(patches.unconfirmedStarts(1), 0);
+        QCOMPARE(patches.unconfirmedStarts(1), 1);
     }
 };
 
