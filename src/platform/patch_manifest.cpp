@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <cmath>
 
 namespace {
 
@@ -28,7 +29,9 @@ Outcome<PatchFile> fileFrom(const QJsonValue& value) {
     }
     const QJsonValue size = object.value(QLatin1String("size"));
     const double bytes = size.toDouble(-1);
-    if (!size.isDouble() || bytes < 0 || bytes != double(qint64(bytes))) {
+    // Only whole numbers a double holds exactly: that also keeps the conversion in range.
+    constexpr double largestExactBytes = 9007199254740992.0;  // 2^53
+    if (!size.isDouble() || bytes < 0 || bytes > largestExactBytes || bytes != std::floor(bytes)) {
         return refused(QStringLiteral("the file \"%1\" has no size").arg(path));
     }
     const QByteArray digest =
