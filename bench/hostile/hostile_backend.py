@@ -122,13 +122,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_header("Content-Type", "image/png")
                 self.send_header("Content-Length", "100000")
                 self.end_headers()
+                started, sent = time.monotonic(), 0
                 try:
                     for _ in range(100000):
                         self.wfile.write(b"\x00")
                         self.wfile.flush()
+                        sent += 1
                         time.sleep(1)
                 except OSError:
                     pass
+                with open("sent.log", "a") as log:
+                    log.write(f"{self.path} {sent}\n")
+                with open("dripped.log", "a") as log:
+                    log.write(f"{self.path} held {time.monotonic() - started:.0f} s\n")
                 return None
             return self.send_body(SMALL, content_type="image/png")
         if path.startswith("/CRMCompany/"):

@@ -92,8 +92,9 @@ def measure(kiosk, display, scenario, count, limit):
     window = Window(display)
     result = {}
     try:
-        if kiosk_process.wait_for(r"First frame of HomePage", 30) is None:
-            return {"error": "no home screen"}
+        first = "RegisterScreen" if scenario == "unframed-agencies" else "HomePage"
+        if kiosk_process.wait_for(r"First frame of " + first, 30) is None:
+            return {"error": "no first screen"}
         pid = kiosk_process.process.pid
         start = time.monotonic()
         if scenario != "unframed-agencies":
@@ -118,6 +119,12 @@ def measure(kiosk, display, scenario, count, limit):
                                 str(SUPERVISOR_LIST[1]), "click", "5"],
                                env=dict(os.environ, DISPLAY=display), check=False)
             busy_for(pid, time.monotonic(), limit)
+        if scenario == "dripped-picture":
+            # The request time-out is 10 s: a dripping picture must be cut off well before this.
+            time.sleep(25)
+            dripped = os.path.join(folder, "dripped.log")
+            result["drips_ended"] = open(dripped).read().split("\n")[:-1] if os.path.exists(
+                dripped) else "none within 25 s"
         result["peak_mb"] = peak_mb(pid)
         if scenario.startswith(("time-off", "unframed-time", "total")):
             tapped = time.monotonic()
@@ -128,7 +135,7 @@ def measure(kiosk, display, scenario, count, limit):
             lines = [line.split() for line in sent]
         result["sent"] = {}
         for path, count_sent in lines:
-            key = path.split("?")[0].rsplit("/", 1)[-1]
+            key = "pictures" if "/pictures/" in path else path.split("?")[0].rsplit("/", 1)[-1]
             result["sent"][key] = result["sent"].get(key, 0) + int(count_sent)
         pictures = sum(1 for path, _ in lines if "/pictures/" in path)
         if pictures:

@@ -189,6 +189,7 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     errorLabel_->setObjectName(QStringLiteral("supervisorError"));
     errorLabel_->setFont(theme::font(theme::lato, 14));
     errorLabel_->setWordWrap(true);
+    errorLabel_->setTextFormat(Qt::PlainText);
     errorRow->addWidget(errorLabel_, 1);
     column->addWidget(errorBox_);
 
@@ -257,7 +258,7 @@ void SupervisorSearchableDropdown::redraw() {
     loadingBox_->setVisible(isLoading_);
     pickerBox_->setVisible(!isLoading_ && !errorText_);
     errorBox_->setVisible(!isLoading_ && errorText_.has_value());
-    showOutsideText(*errorLabel_, errorText_.value_or(QString()), shown_length::message);
+    errorLabel_->setText(boundedText(errorText_.value_or(QString()), shown_length::message));
     toggle_->setIcon(_isExpanded ? icons::chevronUp(24, theme::grey700)
                                  : icons::chevronDown(24, theme::grey700));
     toggle_->setIconSize(QSize(24, 24));

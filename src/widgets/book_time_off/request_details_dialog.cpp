@@ -24,7 +24,8 @@ QLabel* text(const QString& value, const char* name, const QFont& font,
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
     label->setWordWrap(true);
-    showOutsideText(*label, value, maxChars);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(boundedText(value, maxChars));
     return label;
 }
 
