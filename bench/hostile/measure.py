@@ -112,6 +112,12 @@ def measure(kiosk, display, scenario, count, limit):
             start = time.monotonic()
             window.click(SUPERVISOR_SEARCH, settle=0)
         result["busy_s"] = busy_for(pid, start, limit)
+        if scenario.startswith("supervisors"):
+            # One keystroke in the search field: the list is filtered at once.
+            typed = time.monotonic()
+            subprocess.run(["xdotool", "type", "7"], env=dict(os.environ, DISPLAY=display),
+                           check=False)
+            result["keystroke_busy_s"] = busy_for(pid, typed, limit)
         if scenario.startswith(("supervisors", "big-picture")):
             # The wheel scrolls the open list; each row that comes into view asks for its picture.
             for _ in range(60):
