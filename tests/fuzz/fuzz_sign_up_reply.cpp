@@ -23,8 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(status == 200 && body->toObject().value(QLatin1String("success")).toBool());
         return 0;
     }
-    const QString refusal = signUpRefusal(*body);
-    const QJsonValue messages = body->toObject().value(QLatin1String("messages"));
-    FUZZ_CHECK(messages.isString() || !refusal.isEmpty());
+    FUZZ_CHECK(!signUpRefusal(*body).trimmed().isEmpty());
     return 0;
 }
