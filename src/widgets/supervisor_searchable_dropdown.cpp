@@ -198,6 +198,10 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
 }
 
 void SupervisorSearchableDropdown::setSupervisors(const QList<SupervisorModel>& supervisors) {
+    // The host passes its list on every redraw of its own; only a new list builds rows.
+    if (supervisors == supervisors_ && rowWidgets_.size() == supervisors_.size()) {
+        return;
+    }
     supervisors_ = supervisors;
     buildRows();
     _onSearchChanged();

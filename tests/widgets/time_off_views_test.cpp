@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -358,6 +359,28 @@ class TimeOffViewsTest : public QObject {
         picker.setLoading(false);
         picker.setExpanded(true);
         QTRY_COMPARE(offeredRows(picker).size(), 4);
+    }
+
+    // The form hands its list over on every redraw: the rows stay, and only a new list
+    // replaces them.
+    void rowsAreBuiltOncePerList() {
+        NetworkPictures pictures(5);
+        SupervisorSearchableDropdown picker(pictures, QUrl("http://127.0.0.1:1/pictures/"));
+        picker.show();
+        picker.setSupervisors(TimeOffScene::supervisors());
+        picker.setExpanded(true);
+        QTRY_COMPARE(offeredRows(picker).size(), 4);
+        const QPointer<QAbstractButton> first = offeredRows(picker).first();
+        picker.setSupervisors(TimeOffScene::supervisors());
+        picker.setSelectedSupervisor(TimeOffScene::supervisors().at(2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first);
+        QCOMPARE(offeredRows(picker).first(), first.data());
+
+        picker.setSupervisors(TimeOffScene::supervisors().mid(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QCOMPARE(offeredRows(picker).size(), 3);
     }
 
     void tappingARowReportsItAndClosesTheList() {
