@@ -225,6 +225,11 @@ void HomePage::resetToFirstScreen() {
     _textController->clear();
     _cardId.reset();
     _isLoading = false;
+    // While a dialog of a closing screen still has the keyboard: once it is gone, an X display
+    // without a window manager takes a later activation with the last input's time as stale.
+    if (QApplication::activeModalWidget()) {
+        window()->activateWindow();
+    }
     context_.navigator().popUntilFirst();
 }
 

@@ -2,6 +2,9 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <algorithm>
+
+#include "widgets/common/title_row_widget.h"
 
 namespace {
 
@@ -25,11 +28,21 @@ void InactivityBanner::showText(const QString& text) {
     raise();
 }
 
+// Top centre, clear of a title row at the top of the screen below (its home button and title):
+// beside it where it would cover it.
 void InactivityBanner::place() {
     const QWidget* host = parentWidget();
-    const int width = std::min(widest, host->width() - 2 * topGap);
+    QRect area(topGap, topGap, host->width() - 2 * topGap, 0);
+    for (const TitleRowWidget* row : host->findChildren<TitleRowWidget*>()) {
+        const QRect rowArea(row->mapTo(host, QPoint(0, 0)), row->size());
+        if (row->isVisible() && rowArea.bottom() > topGap) {
+            area.setLeft(std::max(area.left(), rowArea.right() + topGap));
+        }
+    }
+    const int width = std::min(widest, area.width());
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host->width() - width) / 2, topGap, width, height);
+    const int centred = (host->width() - width) / 2;
+    setGeometry(std::max(centred, area.left()), topGap, width, height);
 }
 
 bool InactivityBanner::eventFilter(QObject* watched, QEvent* event) {

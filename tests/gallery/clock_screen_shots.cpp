@@ -40,6 +40,15 @@ void addClockScreenShots(Gallery& gallery) {
         shotOfTab(gallery, scene, 1, QStringLiteral("clock-in-photo-taken-book-time-off"));
     }
     {
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        ClockScreenScene scene(ClockScreenScene::record(true), sampleTimeSheetRows(), durations);
+        scene.open();
+        Gallery::passInactivity(scene.kiosk().window(), 15);
+        gallery.shotAtTerminalSizes(QStringLiteral("clock-in-inactivity-countdown"),
+                                    scene.kiosk().window());
+    }
+    {
         ClockScreenScene scene(ClockScreenScene::record(true), {});
         scene.open();
         scene.press(QStringLiteral("clockInButton"));

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPalette>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -96,6 +97,20 @@ void Gallery::settle(int ms) {
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     } while (timer.elapsed() < ms);
+}
+
+void Gallery::passInactivity(QWidget& window, int seconds) {
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("inactivityTimer"));
+    for (int tick = 0; timer && tick < seconds; ++tick) {
+        QMetaObject::invokeMethod(timer, "timeout");
+    }
+    settle(60);
+}
+
+void Gallery::shotAtTerminalSizes(const QString& name, QWidget& widget) {
+    for (const QSize size : terminalSizes()) {
+        shot(sized(name, size), widget, size);
+    }
 }
 
 std::unique_ptr<QWidget> Gallery::ground(const QColor& colour) {

@@ -32,6 +32,12 @@ class Gallery {
         return QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height());
     }
 
+    // Lets seconds of the inactivity count pass at once; the scene's inactivity tick must be
+    // long enough never to fire by itself.
+    static void passInactivity(QWidget& window, int seconds);
+    // Shots at each terminal size, named with the size.
+    void shotAtTerminalSizes(const QString& name, QWidget& widget);
+
     // A plain widget filled with one colour, for views that draw no ground of their own.
     static std::unique_ptr<QWidget> ground(const QColor& colour);
 

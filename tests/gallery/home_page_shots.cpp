@@ -76,14 +76,8 @@ void addHomePageShots(Gallery& gallery) {
         Durations durations;
         durations.inactivityTick = std::chrono::hours(1);
         HomeScene scene(durations);
-        auto* timer = scene.home()->findChild<QTimer*>(QStringLiteral("inactivityTimer"));
-        for (int tick = 0; tick < 15; ++tick) {
-            QMetaObject::invokeMethod(timer, "timeout");
-        }
+        Gallery::passInactivity(scene.kiosk->window(), 15);
         gallery.shot(QStringLiteral("home-countdown"), scene.kiosk->window(), windowSize);
-        for (const QSize size : Gallery::terminalSizes()) {
-            gallery.shot(Gallery::sized(QStringLiteral("home-countdown"), size),
-                         scene.kiosk->window(), size);
-        }
+        gallery.shotAtTerminalSizes(QStringLiteral("home-countdown"), scene.kiosk->window());
     }
 }

@@ -162,6 +162,19 @@ void addTempWorkerShots(Gallery& gallery) {
                submitWith(scene, readyToRegister);
            });
 
+    {
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        TempWorkerScene scene(durations);
+        if (scene.open(registerRoute)) {
+            Gallery::settle(50);
+            toRegistration(scene);
+            Gallery::passInactivity(scene.kiosk().window(), 15);
+            gallery.shotAtTerminalSizes(QStringLiteral("register-inactivity-countdown"),
+                                        scene.kiosk().window());
+        }
+    }
+
     shotOf(gallery, QStringLiteral("temp-clock-out"), clockOutRoute, nothing);
     shotOf(gallery, QStringLiteral("temp-clock-out-phone-empty"), clockOutRoute,
            [](TempWorkerScene& scene) { scene.press(QStringLiteral("fetchDetailsButton")); });

@@ -14,6 +14,7 @@
 #include "test_http_server.h"
 #include "test_kiosk.h"
 #include "view_driving.h"
+#include "widgets/common/title_row_widget.h"
 
 namespace {
 
@@ -79,6 +80,30 @@ class HomePageTest : public QObject {
             }
         }
         return {};
+    }
+
+    // The countdown over a screen leaves its home button and title in sight.
+    bool clearOfTheTitleRow() {
+        auto* banner = kiosk_->window().findChild<QWidget*>("inactivityBanner");
+        auto* row = kiosk_->navigator().top()->findChild<TitleRowWidget*>();
+        const auto onWindow = [](const QWidget* widget) {
+            return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+        };
+        return banner && banner->isVisible() && row && !onWindow(banner).intersects(onWindow(row));
+    }
+
+    // From the last touch (or the screen's opening) on the screen above: 15 quiet seconds, the
+    // countdown, and the home screen again at 120 s.
+    void closesTwoMinutesAfterTheStart() {
+        tick(14);
+        QCOMPARE(countdown(), QString());
+        tick();
+        QCOMPARE(countdown(),
+                 QString("Due to inactivity, the application will be closed in 105 seconds"));
+        tick(104);
+        QCOMPARE(kiosk_->navigator().depth(), 2);
+        tick();
+        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
     }
 
   private slots:
@@ -314,18 +339,11 @@ class HomePageTest : public QObject {
         for (int touch = 0; touch < 3; ++touch) {
             tick(100);
             QVERIFY(countdown().contains(" 20 "));
+            QVERIFY(clearOfTheTitleRow());
             QVERIFY(tapThroughWindow(kiosk_->navigator().top()->findChild<QWidget*>("formCard")));
             QCOMPARE(kiosk_->navigator().depth(), 2);
         }
-        tick(14);
-        QCOMPARE(countdown(), QString());
-        tick();
-        QCOMPARE(countdown(),
-                 QString("Due to inactivity, the application will be closed in 105 seconds"));
-        tick(104);
-        QCOMPARE(kiosk_->navigator().depth(), 2);
-        tick();
-        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
+        closesTwoMinutesAfterTheStart();
     }
 
     // Opening a screen above the home screen starts the count again, also when the home
@@ -345,13 +363,7 @@ class HomePageTest : public QObject {
         QTest::keyClicks(input(), "4711");
         QTRY_COMPARE(kiosk_->navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
         QVERIFY(inactivityTimer()->isActive());
-        tick(15);
-        QCOMPARE(countdown(),
-                 QString("Due to inactivity, the application will be closed in 105 seconds"));
-        tick(104);
-        QCOMPARE(kiosk_->navigator().depth(), 2);
-        tick();
-        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
+        closesTwoMinutesAfterTheStart();
     }
 
     // A reset that closes a dialog with the screen under it gives the card input the focus back:

@@ -1,14 +1,17 @@
 #include "widgets/book_time_off/book_time_off_widget.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 #include "clock_screen_scene.h"
@@ -34,6 +37,33 @@ QJsonObject queryOf(const RecordedRequest& request) {
 
 QString pageAsked(const TestHttpServer& server) {
     return queryOf(server.last(TimeOffScene::listPath)).value("page").toString();
+}
+
+// Where the panel's controls are on the window, to tap there again once they are hidden.
+QList<QPoint> spotsOf(BookTimeOffWidget* panel) {
+    QList<QPoint> spots;
+    for (const char* name : {"requestTimeOffButton", "editRequest", "deleteRequest", "nextPage",
+                             "previousPage", "retryTimeOffLoad"}) {
+        if (auto* widget = shown<QWidget>(panel, QLatin1String(name))) {
+            spots << widget->window()->mapFromGlobal(widget->mapToGlobal(widget->rect().center()));
+        }
+    }
+    return spots;
+}
+
+// Keys as a keyboard sends them to the window and taps on the given spots of it.
+void pressAndTap(QWidget* window, const QList<QPoint>& spots) {
+    QWindow* handle = window->windowHandle();
+    for (int step = 0; step < 12; ++step) {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return}) {
+            QTest::keyClick(handle, key);
+        }
+    }
+    QTest::keyClick(handle, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(handle, Qt::Key_Space);
+    for (const QPoint& spot : spots) {
+        QTest::mouseClick(handle, Qt::LeftButton, {}, spot);
+    }
 }
 
 }  // namespace
@@ -313,6 +343,69 @@ class BookTimeOffWidgetTest : public QObject {
         QVERIFY(!form());
         QCOMPARE(scene_->server().last(TimeOffScene::addPath).json().value("comment"),
                  "Visiting my parents");
+    }
+
+    // Each of the panel's waits, slowed, starts from the control a person pressed for it; keys
+    // and taps during the wait start nothing more on the panel or on the clock screen around it.
+    void nothingStartsWhileThePanelWaits_data() {
+        QTest::addColumn<QString>("wait");
+        QTest::newRow("load") << TimeOffScene::listPath;
+        QTest::newRow("create") << TimeOffScene::addPath;
+        QTest::newRow("withdraw") << TimeOffScene::statusPath;
+    }
+
+    void nothingStartsWhileThePanelWaits() {
+        QFETCH(QString, wait);
+        ClockScreenScene scene(ClockScreenScene::record(true));
+        TestHttpServer& server = scene.server();
+        server.replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25));
+        server.replyJson(TimeOffScene::addPath, 200, QJsonObject{{"success", true}}, 1500);
+        server.replyJson(TimeOffScene::statusPath, 200, QJsonObject{{"success", true}}, 1500);
+        server.replyJson(TimeOffScene::supervisorsPath, 200, TimeOffScene::supervisorsJson());
+        QVERIFY(scene.open());
+        // A clock-in pressed by mistake would go out at once.
+        QVERIFY(scene.takePhoto());
+        auto* tabs = scene.screen()->findChild<QTabWidget*>("clockTabs");
+        QVERIFY(tapThroughWindow(tabs->tabBar(), tabs->tabBar()->tabRect(1).center()));
+        auto* panel = scene.screen()->findChild<BookTimeOffWidget*>();
+        QTRY_VERIFY(panel->isVisible() && !panel->isLoading());
+        const QList<QPoint> spots = spotsOf(panel);
+        QCOMPARE(spots.size(), 5);
+
+        if (wait == TimeOffScene::listPath) {
+            server.replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25, 11), 1500);
+            QVERIFY(click(panel, "nextPage"));
+        } else if (wait == TimeOffScene::addPath) {
+            QVERIFY(click(panel, "requestTimeOffButton"));
+            QTRY_VERIFY(shown<TimeOffRequestForm>(panel));
+            auto* form = shown<TimeOffRequestForm>(panel);
+            QVERIFY(pickDate(form, "startDateField", QDate(2025, 3, 10)));
+            QVERIFY(pickDate(form, "endDateField", QDate(2025, 3, 12)));
+            QVERIFY(click(form, "submitForm"));
+        } else {
+            QVERIFY(click(panel, "deleteRequest"));
+            QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel));
+            QVERIFY(click(shown<ConfirmDeleteDialog>(panel), "confirmDeleteButton"));
+        }
+        QTRY_VERIFY(panel->isLoading());
+        QTRY_VERIFY(!shown<QDialog>(panel));
+        QTRY_COMPARE(server.count(wait), wait == TimeOffScene::listPath ? 2 : 1);
+        const int requestsBefore = server.requests().size();
+        pressAndTap(scene.screen()->window(), spots);
+        QCOMPARE(scene.kiosk().navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
+        QVERIFY(!shown<QDialog>(panel));
+        QVERIFY(panel->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isLoading(), 5000);
+
+        // Nothing went out but the reload that follows a change.
+        QStringList sent;
+        for (const RecordedRequest& request : server.requests().mid(requestsBefore)) {
+            sent << request.path;
+        }
+        QCOMPARE(sent, wait == TimeOffScene::listPath ? QStringList{}
+                                                      : QStringList{TimeOffScene::listPath});
+        QVERIFY(!scene.screen()->isPunching());
+        QVERIFY(!shown<QDialog>(panel));
     }
 
     void cancellingTheFormSendsNothing() {

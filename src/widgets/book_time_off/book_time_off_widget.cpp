@@ -18,6 +18,7 @@
 #include "widgets/common/action_icons.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/dialog_result.h"
+#include "widgets/common/focus_hold.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
@@ -56,8 +57,10 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
     column->addLayout(bar);
 
     listArea_ = new QStackedWidget;
-    auto* spinnerPage = new QWidget;
-    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    // While the panel waits the spinner holds the keys: the control pressed for the wait may be
+    // hidden or disabled, and the focus must not move on to another control of the screen.
+    spinnerPage_ = new FocusHold(this, nullptr);
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage_);
     spinner_ = new ActivityIndicator(theme::errorRed, 40);
     spinner_->setObjectName(QStringLiteral("timeOffSpinner"));
     spinnerLayout->addWidget(spinner_, 0, Qt::AlignCenter);
@@ -66,7 +69,7 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
             [this](const TimeOffRequestModel& request) { _showRequestForm(request); });
     connect(table_, &TimeOffRequestsTable::deleteRequested, this,
             [this](const QString& id) { _deleteRequest(id); });
-    listArea_->addWidget(spinnerPage);
+    listArea_->addWidget(spinnerPage_);
     listArea_->addWidget(table_);
     listArea_->addWidget(buildLoadFailure());
     column->addWidget(listArea_, 1);
@@ -273,7 +276,13 @@ QWidget* BookTimeOffWidget::buildLoadFailure() {
 
 void BookTimeOffWidget::setLoading(bool loading) {
     _isLoading = loading;
+    if (loading) {
+        spinnerPage_->hold();
+    }
     redraw();
+    if (!loading) {
+        spinnerPage_->release();
+    }
 }
 
 void BookTimeOffWidget::redraw() {

@@ -9,6 +9,7 @@
 #include "models/user_model.h"
 
 class ActivityIndicator;
+class FocusHold;
 class KioskContext;
 class QLabel;
 class QPushButton;
@@ -71,6 +72,7 @@ class BookTimeOffWidget : public QWidget {
 
     QPushButton* requestButton_;
     QStackedWidget* listArea_;
+    FocusHold* spinnerPage_;
     ActivityIndicator* spinner_;
     TimeOffRequestsTable* table_;
     QWidget* pager_;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
+#include "widgets/common/focus_hold.h"
 
 // The half-transparent black layer over a busy screen's content, a white turning ring in its
 // middle. It follows the size of the widget it covers and, while shown, takes every tap and
 // every key: it holds the keyboard focus itself, so neither Tab nor a card reader's typing
-// reaches a field under it. The focus goes back where it was when the layer goes.
-class BusyLayer : public QWidget {
+// reaches a field under it.
+class BusyLayer : public FocusHold {
     Q_OBJECT
 
   public:
@@ -18,13 +17,4 @@ class BusyLayer : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
-  private:
-    void takeFocus();
-
-    QPointer<QWidget> focusBefore_;
 };
