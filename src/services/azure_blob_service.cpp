@@ -1,12 +1,9 @@
 #include "services/azure_blob_service.h"
 
-#include <QCoroNetworkReply>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "config/http_exchange.h"
 #include "platform/clock.h"
@@ -21,28 +18,6 @@ AzureBlobUploadResult stepFailed(const QString& failure) {
     return AzureBlobUploadResult{false, std::nullopt, std::nullopt, failure};
 }
 
-struct PutAnswer {
-    std::optional<int> status;
-    QString body;
-    QString transportError;
-};
-
-// Waits for the PUT and reads it: every status is an answer, unless the reply was stopped or
-// never got one. Uses only its arguments, so it is safe to resume after the service has gone.
-QCoro::Task<PutAnswer> answerOf(QNetworkReply* reply, int timeoutSeconds) {
-    limitReply(reply, timeoutSeconds);
-    co_await reply;
-    PutAnswer answer;
-    if (const std::optional<QString> failure = replyFailure(*reply, timeoutSeconds)) {
-        answer.transportError = *failure;
-    } else {
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.body = QString::fromUtf8(reply->readAll());
-    }
-    reply->deleteLater();
-    co_return answer;
-}
-
 // The blob name carries the identifier (a card id or phone digits), which never goes to the
 // debug console; storage errors quote the signed resource, so it is masked there.
 QString masked(QString text, const QString& blobName) {
@@ -55,11 +30,7 @@ AzureBlobService::AzureBlobService(const DeploymentSettings& settings, KeyValueS
                                    const Clock& clock)
     : settings_(settings), store_(store), clock_(clock) {}
 
-AzureBlobService::~AzureBlobService() {
-    if (blobHttpClient_) {
-        abortRunningReplies(*blobHttpClient_);
-    }
-}
+AzureBlobService::~AzureBlobService() = default;
 
 QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString identifier,
                                                                        QByteArray imageBytes,
@@ -84,18 +55,24 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
         co_return stepFailed(authorization.error());
     }
 
-    QNetworkRequest request = makeHttpRequest(address, settings_.requestTimeoutSeconds);
-    request.setRawHeader("Authorization", authorization->toUtf8());
-    request.setRawHeader("Content-Type", "image/jpeg");
-    request.setRawHeader("x-ms-blob-type", "BlockBlob");
-    request.setRawHeader("x-ms-date", dateText.toUtf8());
-    request.setRawHeader("x-ms-version", config.apiVersion.toUtf8());
+    PutRequest request;
+    request.url = address;
+    request.headers = {
+        {"Authorization", authorization->toUtf8()},
+        {"Content-Type", "image/jpeg"},
+        {"x-ms-blob-type", "BlockBlob"},
+        {"x-ms-date", dateText.toUtf8()},
+        {"x-ms-version", config.apiVersion.toUtf8()},
+    };
+    request.body = imageBytes;
+    request.timeoutSeconds = std::clamp(settings_.requestTimeoutSeconds, kMinRequestTimeoutSeconds,
+                                        kMaxRequestTimeoutSeconds);
+    request.maxAnswerBytes = kMaxReplyBytes;
 
-    const PutAnswer answer = co_await answerOf(_blobHttpClient().put(request, imageBytes),
-                                               settings_.requestTimeoutSeconds);
+    const PutAnswer answer = co_await _blobHttpClient().put(std::move(request));
     // From here on only local values: the service may be gone.
     if (!answer.status) {
-        co_return stepFailed(answer.transportError);
+        co_return stepFailed(answer.failure);
     }
     if (*answer.status == 201) {
         co_return AzureBlobUploadResult{true, address.toString(QUrl::FullyEncoded), 201,
@@ -103,10 +80,11 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
     }
     qCDebug(lcBlob).noquote() << QStringLiteral("Azure Blob upload failed (%1): %2")
                                      .arg(*answer.status)
-                                     .arg(masked(answer.body, blobName));
-    co_return AzureBlobUploadResult{
-        false, std::nullopt, answer.status,
-        answer.body.isEmpty() ? std::nullopt : std::optional<QString>(answer.body)};
+                                     .arg(masked(QString::fromUtf8(answer.body), blobName));
+    co_return AzureBlobUploadResult{false, std::nullopt, answer.status,
+                                    answer.body.isEmpty()
+                                        ? std::nullopt
+                                        : std::optional<QString>(QString::fromUtf8(answer.body))};
 }
 
 QString AzureBlobService::buildStringToSign(const QString& apiVersion,
@@ -234,11 +212,4 @@ QCoro::Task<StepOutcome> AzureBlobService::_seedTemporaryConfigIfNeeded() {
         }
     }
     co_return Done{};
-}
-
-QNetworkAccessManager& AzureBlobService::_blobHttpClient() {
-    if (!blobHttpClient_) {
-        blobHttpClient_ = std::make_unique<QNetworkAccessManager>();
-    }
-    return *blobHttpClient_;
 }

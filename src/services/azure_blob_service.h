@@ -4,15 +4,14 @@
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
-#include <memory>
 #include <optional>
 
 #include "config/settings.h"
+#include "platform/curl_put.h"
 #include "utils/outcome.h"
 
 class Clock;
 class KeyValueStore;
-class QNetworkAccessManager;
 
 // The outcome of one selfie upload.
 struct AzureBlobUploadResult {
@@ -77,10 +76,11 @@ class AzureBlobService {
     // Nothing when an entry is missing or empty; a Failure when the store could not be seeded.
     QCoro::Task<Outcome<std::optional<AzureBlobConfig>>> _loadConfig();
     QCoro::Task<StepOutcome> _seedTemporaryConfigIfNeeded();
-    QNetworkAccessManager& _blobHttpClient();
+    CurlPut& _blobHttpClient() { return blobHttpClient_; }
 
     DeploymentSettings settings_;
     KeyValueStore& store_;
     const Clock& clock_;
-    std::unique_ptr<QNetworkAccessManager> blobHttpClient_;
+    // Declared last: destroyed first, it cancels a running upload while the rest still exists.
+    CurlPut blobHttpClient_;
 };
