@@ -51,7 +51,17 @@ void fullRepaint(benchmark::State& state) {
 BENCHMARK(fullRepaint)->Unit(benchmark::kMicrosecond);
 
 void buttonRepaint(benchmark::State& state) {
-    auto* button = scene->screen()->findChild<ButtonWidget*>();
+    ButtonWidget* button = nullptr;
+    for (ButtonWidget* shown : scene->screen()->findChildren<ButtonWidget*>()) {
+        if (shown->isVisible()) {
+            button = shown;
+            break;
+        }
+    }
+    if (!button) {
+        state.SkipWithError("no action button is shown");
+        return;
+    }
     for (auto _ : state) {
         button->repaint();
     }
