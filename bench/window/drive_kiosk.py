@@ -276,7 +276,7 @@ def card_read(args):
               f"99th {percentile(latencies, 0.99):6.1f} ms")
 
 
-def punch(window, clocks_in, before_press=lambda: None):
+def punch_on_clock_screen(window, clocks_in, before_press=lambda: None):
     """From the clock screen: the picture, the shift type or the work done, then the punch button.
     Returns the moment the button was released (a button acts on its release)."""
     time.sleep(0.5)  # the camera opens, the work-done view finds its yard
@@ -312,7 +312,7 @@ def clock_in(args):
                     kiosk.drain()
                     since.append(os.path.getsize(log))
 
-                pressed = punch(window, clocks_in, before_press)
+                pressed = punch_on_clock_screen(window, clocks_in, before_press)
                 done = kiosk.wait_for("Route stack: /$", timeout=15)
                 if done is None:
                     sys.exit("drive_kiosk: a punch never ended on the home screen")
@@ -346,7 +346,7 @@ def soak(args):
             if first_mb is None:
                 first_mb = kiosk.resident_mb()
                 print(f"  {0:7d}   {first_mb:6.1f} MB  (first clock screen)")
-            punch(window, clocks_in)
+            punch_on_clock_screen(window, clocks_in)
             if kiosk.wait_for("Route stack: /$", timeout=15) is None:
                 print(f"  punch {punch}: no success; back to the home screen", file=sys.stderr)
                 refused += 1
