@@ -163,6 +163,8 @@ struct CurlPut::Shared {
         api.setopt(handle, CURLOPT_URL, url.constData());
         api.setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
         api.setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+        // No proxy from the environment either: the selfie goes only where the settings say.
+        api.setopt(handle, CURLOPT_PROXY, "");
         api.setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
         api.setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
         api.setopt(handle, CURLOPT_TCP_NODELAY, 1L);

@@ -306,6 +306,24 @@ class AzureBlobServiceTest : public QObject {
                  qPrintable(result.errorMessage.value_or(QString())));
     }
 
+    void aProxyNamedByTheEnvironmentIsNotUsed() {
+        Rig rig;
+        rig.server.reply(rig.blobPath(), 201, {}, {});
+        TestHttpServer proxy;
+        proxy.replyUnder(QStringLiteral("/"), 201);
+        const QByteArray address = proxy.baseUrl().toEncoded();
+        qputenv("http_proxy", address);
+        qputenv("HTTPS_PROXY", address);
+        qputenv("ALL_PROXY", address);
+        const AzureBlobUploadResult result = rig.upload();
+        for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
+            qunsetenv(name);
+        }
+        QVERIFY(result.success);
+        QCOMPARE(rig.server.requests().size(), 1);
+        QCOMPARE(proxy.requests().size(), 0);
+    }
+
     void anUploadStillRunningWhenTheServiceGoesEndsAsCancelled() {
         Rig rig;
         rig.server.replyNever(rig.blobPath());
