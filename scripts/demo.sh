@@ -119,7 +119,7 @@ demo: blob emulator $AZURITE_BLOB_ENDPOINT, container $AZURITE_CONTAINER
 demo: camera $camera_source; cards and phone numbers to try are listed in docs/devbackend.md
 demo: patch feed ${DEVBACKEND_FEED_URL}current/ (the folder $DEVBACKEND_FEED_DIR/current)
 demo: to publish a patch and see the kiosk take it, in another shell here:
-    mkdir -p .demo/dist && cp build/src/kiosk .demo/dist/     # the new build (or your own)
+    mkdir -p .demo/dist && cp build/src/kiosk build/lib/yard-kiosk/libkiosk_qt_camera.so .demo/dist/
     build/tools/patchtool/patchtool publish --secret .demo/keys/feed.key --release v1.0.7 \
         --patch N --executable kiosk --from .demo/dist --out $DEVBACKEND_FEED_DIR/patch-N
     ln -sfn patch-N $DEVBACKEND_FEED_DIR/current

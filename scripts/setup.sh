@@ -15,6 +15,7 @@ debian_packages=(
   xvfb xauth x11-utils xdotool python3
   libbenchmark-dev hyperfine
   clang libclang-rt-14-dev
+  dpkg-dev file cage xwayland qt6-wayland grim
   nodejs
 )
 

@@ -6,12 +6,18 @@
 #include "app/diagnose.h"
 #include "app/kiosk_context.h"
 #include "app/my_app.h"
+#include "app/reseed_storage.h"
 #include "app/start_options.h"
 #include "app/theme.h"
+#include "config/release.h"
+#include "config/update_feed_settings.h"
 #include "platform/encrypted_file_store.h"
+#include "platform/installed_patches.h"
 #include "platform/patch_launch.h"
+#include "platform/process_restart.h"
 #include "platform/single_instance_lock.h"
 #include "platform/termination_signals.h"
+#include "services/azure_blob_service.h"
 #include "utils/log_categories.h"
 
 namespace {
@@ -59,9 +65,10 @@ int diagnose(int argc, char** argv, DeploymentSettings settings) {
     {
         // Held only while the patch is chosen, so a kiosk starting meanwhile is refused for a
         // moment at most. Without it a kiosk runs beside this process: its download stays.
-        const SingleInstanceLock lock(settings.dataDir);
+        const SingleInstanceLock lock(settings.dataDir, SingleInstanceLock::Scope::dataFolder);
         runNewestInstalledPatch(settings, argv,
-                                lock.problem() ? StagingCleanup::leave : StagingCleanup::clear);
+                                lock.problem() ? StagingCleanup::leave : StagingCleanup::clear,
+                                StartCounting::uncounted);
     }
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
     const std::optional<QString> storeProblem = store->problem();
@@ -71,8 +78,31 @@ int diagnose(int argc, char** argv, DeploymentSettings settings) {
     return QCoreApplication::exec();
 }
 
-int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
-    QApplication app(argc, argv);
+QCoro::Task<> reseedThenExit(AzureBlobService* blobService) {
+    const QCoro::Task<int> reseeding = runReseedStorage(*blobService, printDiagnoseLine);
+    const int exitCode = co_await reseeding;
+    QCoreApplication::exit(exitCode);
+}
+
+// A running kiosk keeps the store it read at its start and writes it back whole, so it would
+// undo the new values: the reseed needs the data folder to itself.
+int reseedStorage(int argc, char** argv, const DeploymentSettings& settings) {
+    QCoreApplication app(argc, argv);
+    const SingleInstanceLock lock(settings.dataDir, SingleInstanceLock::Scope::dataFolder);
+    if (lock.problem()) {
+        return refuse(exitAlreadyRunning,
+                      *lock.problem() + QStringLiteral("; stop it before --reseed-storage"));
+    }
+    EncryptedFileStore store(settings.dataDir);
+    const SystemClock clock;
+    AzureBlobService blobService(settings, store, clock);
+    QTimer::singleShot(0, &app, [&blobService] { reseedThenExit(&blobService); });
+    return QCoreApplication::exec();
+}
+
+// The kiosk's window until it quits; a restart it asked for is handed back in restarted.
+int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
+                   const StartOptions& options, std::optional<RestartedKiosk>& restarted) {
     QApplication::setApplicationDisplayName(MyApp::title);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::requested, &app, &QCoreApplication::quit);
@@ -87,14 +117,19 @@ int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOpti
     }
     // Holding the lock: a second start must not touch the patches of the running kiosk. The
     // patch, started in place of this program, takes the lock over (same process).
-    runNewestInstalledPatch(settings, argv, StagingCleanup::clear);
+    runNewestInstalledPatch(settings, argv, StagingCleanup::clear, StartCounting::counted);
     qCInfo(lcApp).noquote() << QStringLiteral(
                                    "The kiosk runs as process %1 with the data folder %2")
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(settings.dataDir);
     theme::apply(app);
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
-    KioskContext context(contextParts(std::move(settings), std::move(store)));
+    KioskContext::Parts parts = contextParts(std::move(settings), std::move(store));
+    parts.restart = std::make_unique<ProcessRestart>(QString(), [&restarted](RestartedKiosk kiosk) {
+        restarted = std::move(kiosk);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+    KioskContext context(std::move(parts));
     if (options.route && !context.navigator().hasRoute(*options.route)) {
         return refuse(exitBadStart,
                       QStringLiteral("there is no route named \"%1\"").arg(*options.route));
@@ -105,8 +140,18 @@ int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOpti
     }
     window.showOnScreen(options.windowed);
     // Returning destroys the window and the context: screens are disposed, calls in flight
-    // are aborted, and the store has written whole files only.
+    // are aborted, the store has written whole files only, and the lock goes.
     return QApplication::exec();
+}
+
+int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
+    QApplication app(argc, argv);
+    const InstalledPatches patches(settings.dataDir, kioskRelease(),
+                                   updatePublicKeyBytes(settings));
+    std::optional<RestartedKiosk> restarted;
+    const int exitCode = runKioskWindow(app, argv, std::move(settings), options, restarted);
+    // This kiosk has let everything go; it stays only until the one it started runs.
+    return restarted ? watchRestartedKiosk(std::move(*restarted), patches) : exitCode;
 }
 
 }  // namespace
@@ -123,13 +168,17 @@ int main(int argc, char** argv) {
     }
     const auto& options = std::get<StartOptions>(parsed);
     SettingsResult loaded = loadDeploymentSettings(
-        options.configPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        options.configPath, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        options.configOrigin);
     if (const auto* error = std::get_if<SettingsError>(&loaded)) {
         return refuse(exitBadStart, error->message());
     }
     auto settings = std::get<DeploymentSettings>(std::move(loaded));
     if (options.diagnose) {
         return diagnose(argc, argv, std::move(settings));
+    }
+    if (options.reseedStorage) {
+        return reseedStorage(argc, argv, settings);
     }
     return runKiosk(argc, argv, std::move(settings), options);
 }

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QRegularExpression>
+#include <QUrl>
 #include <cstdio>
 
 #include "config/services.h"
@@ -110,25 +111,47 @@ QByteArray tinyJpeg() {
     return jpeg;
 }
 
-// The storage's error code ("AuthenticationFailed") from its XML answer, when it has one.
-QString storageErrorCode(const std::optional<QString>& body) {
+// What the storage answered, with its error code ("AuthenticationFailed") from its XML answer.
+QString storageRefusal(std::optional<int> statusCode, const std::optional<QString>& body) {
+    if (!statusCode) {
+        return body.value_or(QStringLiteral("no answer"));
+    }
     static const QRegularExpression code(QStringLiteral("<Code>([^<]+)</Code>"));
     const QRegularExpressionMatch match = code.match(body.value_or(QString()));
-    return match.hasMatch() ? QStringLiteral(" (%1)").arg(match.captured(1)) : QString();
+    return QStringLiteral("the storage answered HTTP %1%2")
+        .arg(*statusCode)
+        .arg(match.hasMatch() ? QStringLiteral(" (%1)").arg(match.captured(1)) : QString());
 }
 
+// The test photo goes into the container the punches use, so it is deleted again at once.
 QCoro::Task<CheckOutcome> checkSelfieUpload(AzureBlobService* blobService) {
-    const AzureBlobUploadResult result =
+    const AzureBlobUploadResult upload =
         co_await blobService->uploadClockSelfie(QStringLiteral("diagnostic"), tinyJpeg(), true);
-    if (result.success) {
-        co_return CheckOutcome{true, QStringLiteral("a test photo was stored (HTTP 201)")};
+    if (!upload.success) {
+        co_return CheckOutcome{false, storageRefusal(upload.statusCode, upload.errorMessage)};
     }
-    if (result.statusCode) {
-        co_return CheckOutcome{false, QStringLiteral("the storage answered HTTP %1%2")
-                                          .arg(*result.statusCode)
-                                          .arg(storageErrorCode(result.errorMessage))};
+    const AzureBlobDeleteResult deletion = co_await blobService->deleteBlob(*upload.blobUrl);
+    if (!deletion.success) {
+        co_return CheckOutcome{
+            false, QStringLiteral("a test photo was stored (HTTP 201), but deleting it failed: "
+                                  "%1; delete %2 from the container by hand")
+                       .arg(storageRefusal(deletion.statusCode, deletion.errorMessage),
+                            QUrl(*upload.blobUrl).fileName())};
     }
-    co_return CheckOutcome{false, result.errorMessage.value_or(QStringLiteral("no answer"))};
+    co_return CheckOutcome{
+        true, QStringLiteral("a test photo was stored (HTTP 201) and deleted (HTTP 202)")};
+}
+
+// Names the settings only: their values are secrets or lead to them.
+QCoro::Task<CheckOutcome> checkStorageSettings(AzureBlobService* blobService) {
+    const QStringList differing = co_await blobService->settingsDifferingFromStore();
+    if (differing.isEmpty()) {
+        co_return CheckOutcome{true, QStringLiteral("the store holds the settings file's values")};
+    }
+    co_return CheckOutcome{
+        false, QStringLiteral("the settings file and the store differ in %1; the kiosk uses the "
+                              "store's values until --reseed-storage writes the file's into it")
+                   .arg(differing.join(QStringLiteral(", ")))};
 }
 
 QCoro::Task<CheckOutcome> checkCameras(CameraFacility* camera) {
@@ -177,6 +200,10 @@ QList<DiagnoseCheck> kioskChecks(const DiagnoseInputs& inputs) {
          [blobService] {
              return checkSelfieUpload(blobService);
          }},
+        {QStringLiteral("storage settings"),
+         [blobService] {
+             return checkStorageSettings(blobService);
+         }},
         {QStringLiteral("cameras"),
          [camera] {
              return checkCameras(camera);
@@ -213,7 +240,5 @@ QCoro::Task<int> runDiagnose(DiagnoseInputs inputs) {
         inputs.writeLine((outcome.passed ? QStringLiteral("ok: ") : QStringLiteral("failed: ")) +
                          check.name + QStringLiteral(": ") + outcome.detail);
     }
-    // A patch that got this far starts well, although it shows no home screen.
-    inputs.updater.markPatchHealthy();
     co_return allPassed ? 0 : 1;
 }

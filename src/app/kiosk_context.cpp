@@ -5,7 +5,9 @@
 #include "app/routes.h"
 #include "config/release.h"
 #include "config/update_feed_settings.h"
+#include "platform/camera_module_location.h"
 #include "platform/feed_patch_updater.h"
+#include "platform/installed_patches.h"
 #include "platform/module_camera.h"
 #include "platform/process_restart.h"
 #include "platform/qt_location_source.h"
@@ -18,8 +20,12 @@ std::unique_ptr<CameraFacility> cameraFor(const DeploymentSettings& settings) {
     if (settings.cameraSource == QLatin1String("simulated")) {
         return std::make_unique<SimulatedCamera>();
     }
-    // The camera module lies beside the program; it is loaded when a camera is first asked for.
-    return std::make_unique<ModuleCamera>(QStringList{QCoreApplication::applicationDirPath()});
+    // Located and checked when a camera is first asked for.
+    return std::make_unique<ModuleCamera>(
+        [patches =
+             InstalledPatches(settings.dataDir, kioskRelease(), updatePublicKeyBytes(settings))] {
+            return checkedCameraModule(QCoreApplication::applicationFilePath(), patches);
+        });
 }
 
 std::unique_ptr<PatchUpdater> updaterFor(const DeploymentSettings& settings) {

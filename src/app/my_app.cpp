@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -32,8 +33,11 @@ void MyApp::showOnScreen(bool windowed) {
         show();
     } else {
         // The geometry too: without a window manager (a bare X session) the full-screen state
-        // alone leaves the window at its preferred size.
-        setGeometry(screen()->geometry());
+        // alone leaves the window at its preferred size. A Wayland compositor sizes the window
+        // itself, in its configure event.
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+            setGeometry(screen()->geometry());
+        }
         showFullScreen();
     }
     activateWindow();

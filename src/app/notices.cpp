@@ -29,6 +29,8 @@ class NoticeBar : public QLabel {
 
 Notices::Notices(std::chrono::milliseconds displayTime) : displayTime_(displayTime) {
     hideTimer_.setSingleShot(true);
+    // A coarse timer may end a notice up to 5% early.
+    hideTimer_.setTimerType(Qt::PreciseTimer);
     connect(&hideTimer_, &QTimer::timeout, this, &Notices::hide);
 }
 

@@ -16,13 +16,17 @@ std::variant<StartOptions, StartStop> parseStartOptions(const QStringList& argum
     const QCommandLineOption diagnose(
         QStringLiteral("diagnose"),
         QStringLiteral("Check the settings, the storage, the backend and the devices, then exit."));
+    const QCommandLineOption reseedStorage(
+        QStringLiteral("reseed-storage"),
+        QStringLiteral("Write the storage settings of the settings file into the store (a new "
+                       "key), then exit."));
     const QCommandLineOption windowed(
         QStringLiteral("windowed"),
         QStringLiteral("Open a 1280x800 window instead of filling the screen (development)."));
     const QCommandLineOption route(QStringLiteral("route"),
                                    QStringLiteral("Open the route NAME above the home screen."),
                                    QStringLiteral("NAME"));
-    parser.addOptions({config, diagnose, windowed, route});
+    parser.addOptions({config, diagnose, reseedStorage, windowed, route});
 
     if (!parser.parse(arguments)) {
         return StartStop{2, parser.errorText()};
@@ -38,12 +42,20 @@ std::variant<StartOptions, StartStop> parseStartOptions(const QStringList& argum
                      QFileInfo(arguments.constFirst()).fileName());
         return StartStop{0, text};
     }
+    if (parser.isSet(diagnose) && parser.isSet(reseedStorage)) {
+        return StartStop{2,
+                         QStringLiteral("--diagnose and --reseed-storage are run one at a time")};
+    }
     StartOptions options;
-    options.configPath = parser.isSet(config)
-                             ? parser.value(config)
-                             : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-                                   QStringLiteral("/kiosk.ini");
+    if (parser.isSet(config)) {
+        options.configPath = parser.value(config);
+        options.configOrigin = SettingsFileOrigin::configOption;
+    } else {
+        options.configPath = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                             QStringLiteral("/kiosk.ini");
+    }
     options.diagnose = parser.isSet(diagnose);
+    options.reseedStorage = parser.isSet(reseedStorage);
     options.windowed = parser.isSet(windowed);
     if (parser.isSet(route)) {
         options.route = parser.value(route);

@@ -5,10 +5,14 @@
 #include <optional>
 #include <variant>
 
+#include "config/settings.h"
+
 // What the command line asks of this start.
 struct StartOptions {
     QString configPath;  // --config FILE, else kiosk.ini in the platform's configuration folder
+    SettingsFileOrigin configOrigin = SettingsFileOrigin::defaultFile;
     bool diagnose = false;
+    bool reseedStorage = false;    // write the settings file's storage settings into the store
     bool windowed = false;         // a 1280x800 window instead of the whole screen
     std::optional<QString> route;  // opened above the home screen at start
 };

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "config/http_exchange.h"
-
 #include "config/update_feed_settings.h"
 
 namespace {
@@ -138,21 +137,29 @@ class Reader {
     QSettings& ini_;
 };
 
+// The file itself is refused: named as it was found, given by --config or the default one.
+SettingsError settingsFileError(const QString& path, SettingsFileOrigin origin,
+                                const QString& fault) {
+    const QString reason = origin == SettingsFileOrigin::configOption
+                               ? QStringLiteral("names the file \"%1\", which %2")
+                               : QStringLiteral("is not given, and the default file \"%1\" %2");
+    return SettingsError{QStringLiteral("--config"), reason.arg(path, fault)};
+}
+
 }  // namespace
 
 QString SettingsError::message() const {
     return QStringLiteral("Setting \"%1\" %2.").arg(key, reason);
 }
 
-SettingsResult loadDeploymentSettings(const QString& path, const QString& defaultDataDir) {
+SettingsResult loadDeploymentSettings(const QString& path, const QString& defaultDataDir,
+                                      SettingsFileOrigin origin) {
     if (!QFileInfo(path).isReadable()) {
-        return SettingsError{QStringLiteral("--config"),
-                             QStringLiteral("names a file that cannot be read")};
+        return settingsFileError(path, origin, QStringLiteral("cannot be read"));
     }
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
-        return SettingsError{QStringLiteral("--config"),
-                             QStringLiteral("names a file that is not a valid INI file")};
+        return settingsFileError(path, origin, QStringLiteral("is not a valid INI file"));
     }
 
     DeploymentSettings settings;

@@ -34,5 +34,9 @@ struct SettingsError {
 
 using SettingsResult = std::variant<DeploymentSettings, SettingsError>;
 
+// Where the settings file's path came from, so a refusal names what was tried.
+enum class SettingsFileOrigin { configOption, defaultFile };
+
 // Reads the INI file at path. defaultDataDir is used when the file names no dataDir.
-SettingsResult loadDeploymentSettings(const QString& path, const QString& defaultDataDir);
+SettingsResult loadDeploymentSettings(const QString& path, const QString& defaultDataDir,
+                                      SettingsFileOrigin origin = SettingsFileOrigin::configOption);

@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStorageInfo>
 
 #include "config/http_exchange.h"
+#include "platform/data_files.h"
 #include "platform/feed_download.h"
+#include "platform/restart_report.h"
 #include "utils/log_categories.h"
 
 namespace {
@@ -20,21 +22,10 @@ QString patchText(std::optional<int> patch) {
                  : QStringLiteral("the release as installed");
 }
 
-StepOutcome writeWhole(const QString& path, const QByteArray& contents) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        !file.commit()) {
-        return Failure{QStringLiteral("Could not write %1: %2").arg(path, file.errorString())};
-    }
-    return Done{};
-}
-
 // Takes the staging folder away when the download does not end in an installed patch.
 class StagingGuard {
   public:
-    explicit StagingGuard(const InstalledPatches& patches) : patches_(patches) {
-        patches_.clearStaging();
-    }
+    explicit StagingGuard(const InstalledPatches& patches) : patches_(patches) {}
     ~StagingGuard() { patches_.clearStaging(); }
 
     StagingGuard(const StagingGuard&) = delete;
@@ -65,7 +56,14 @@ QCoro::Task<Outcome<std::optional<int>>> FeedPatchUpdater::readCurrentPatch() {
 }
 
 QCoro::Task<Outcome<std::optional<int>>> FeedPatchUpdater::readNextPatch() {
-    co_return patches_.newestUsable(PatchCheck::sizes);
+    co_return usablePatch();
+}
+
+std::optional<int> FeedPatchUpdater::usablePatch() {
+    if (!usable_) {
+        usable_ = patches_.newestUsable();
+    }
+    return *usable_;
 }
 
 QCoro::Task<FeedPatchUpdater::SmallFile> FeedPatchUpdater::fetchSmallFile(QString name,
@@ -115,12 +113,37 @@ QCoro::Task<Outcome<FeedPatchUpdater::FeedAnswer>> FeedPatchUpdater::fetchOffer(
     co_return FeedAnswer{SignedManifest{std::move(offer.value()), json, signature.bytes}, {}};
 }
 
-StepOutcome FeedPatchUpdater::refuseDowngrade(const PatchManifest& offer) const {
+StepOutcome FeedPatchUpdater::refuseStaleOffer(const PatchManifest& offer) const {
     if (runningPatch_ && offer.patch < *runningPatch_) {
         return Failure{QStringLiteral("The feed's patch %1 is refused: it is older than "
                                       "the running patch %2 (no downgrade)")
                            .arg(offer.patch)
                            .arg(*runningPatch_)};
+    }
+    if (const int highest = patches_.highestAccepted(); offer.patch < highest) {
+        return Failure{QStringLiteral("The feed's patch %1 is refused: patch %2 was accepted "
+                                      "here before (no rollback)")
+                           .arg(offer.patch)
+                           .arg(highest)};
+    }
+    // A feed frozen by an attacker or a broken publisher keeps serving its last manifest; past
+    // its expiry the terminal says so instead of counting itself up to date.
+    if (const QDateTime now = config_.now(); offer.expires <= now) {
+        return Failure{QStringLiteral("The feed's manifest is refused: it expired at %1 (the "
+                                      "feed is not being renewed)")
+                           .arg(offer.expires.toString(Qt::ISODate))};
+    }
+    return Done{};
+}
+
+StepOutcome FeedPatchUpdater::requireSpaceFor(const PatchManifest& offer) const {
+    const QStorageInfo disk(QFileInfo(config_.dataDir).absoluteFilePath());
+    const qint64 needed = totalSize(offer.files) + config_.spareBytes;
+    if (disk.isValid() && disk.bytesAvailable() < needed) {
+        return Failure{QStringLiteral("Patch %1 needs %2 bytes free in the data folder, %3 are")
+                           .arg(offer.patch)
+                           .arg(needed)
+                           .arg(disk.bytesAvailable())};
     }
     return Done{};
 }
@@ -135,10 +158,10 @@ QCoro::Task<Outcome<PatchUpdater::Status>> FeedPatchUpdater::checkForUpdate() {
         co_return Status::unavailable;
     }
     const PatchManifest& offer = answer->offer->manifest;
-    if (const StepOutcome accepted = refuseDowngrade(offer); !accepted) {
+    if (const StepOutcome accepted = refuseStaleOffer(offer); !accepted) {
         co_return Failure{accepted.error()};
     }
-    const std::optional<int> installed = patches_.newestUsable(PatchCheck::sizes);
+    const std::optional<int> installed = usablePatch();
     const bool offerIsBad = patches_.isBad(offer.patch);
     if (!offerIsBad && offer.patch > std::max(runningPatch_.value_or(0), installed.value_or(0))) {
         co_return Status::outdated;
@@ -198,16 +221,25 @@ QCoro::Task<StepOutcome> FeedPatchUpdater::downloadInto(const PatchManifest& man
 StepOutcome FeedPatchUpdater::installOffer(const SignedManifest& offer) const {
     const QDir stagingDir(patches_.stagingDir());
     if (StepOutcome written =
-            writeWhole(stagingDir.filePath(patch_layout::signatureName), offer.signature);
+            writeDataFile(stagingDir.filePath(patch_layout::signatureName), offer.signature);
         !written) {
         return written;
     }
     if (StepOutcome written =
-            writeWhole(stagingDir.filePath(patch_layout::manifestName), offer.json);
+            writeDataFile(stagingDir.filePath(patch_layout::manifestName), offer.json);
         !written) {
         return written;
     }
-    return patches_.installStaged(offer.manifest.patch);
+    const int patch = offer.manifest.patch;
+    if (StepOutcome installed = patches_.installStaged(patch); !installed) {
+        return installed;
+    }
+    // Read back as a start will read it: a disk that lost bytes on the way fails here.
+    if (const Outcome<PatchManifest> verified = patches_.verified(patch); !verified) {
+        removeDataEntry(patches_.folderOf(patch));
+        return Failure{verified.error()};
+    }
+    return Done{};
 }
 
 QCoro::Task<StepOutcome> FeedPatchUpdater::update() {
@@ -220,17 +252,36 @@ QCoro::Task<StepOutcome> FeedPatchUpdater::update() {
                           answer->unreachable};
     }
     const SignedManifest& offer = *answer->offer;
-    if (StepOutcome accepted = refuseDowngrade(offer.manifest); !accepted) {
+    if (StepOutcome accepted = refuseStaleOffer(offer.manifest); !accepted) {
         co_return accepted;
     }
+    if (patches_.isBad(offer.manifest.patch)) {
+        co_return Failure{QStringLiteral("The feed's patch %1 failed to start here before")
+                              .arg(offer.manifest.patch)};
+    }
+    // The running patch and the one below it stay: a patch that fails falls back to that.
+    if (runningPatch_) {
+        const QList<int> installed = patches_.numbersNewestFirst();
+        const auto below = std::find_if(installed.cbegin(), installed.cend(),
+                                        [this](int patch) { return patch < *runningPatch_; });
+        patches_.removeOlderThan(below == installed.cend() ? *runningPatch_ : *below);
+    }
+    if (StepOutcome space = requireSpaceFor(offer.manifest); !space) {
+        co_return space;
+    }
     const StagingGuard staging(patches_);
+    if (StepOutcome prepared = patches_.prepareStaging(); !prepared) {
+        co_return prepared;
+    }
     const QCoro::Task<StepOutcome> downloading = downloadInto(
         offer.manifest, QDir(patches_.stagingDir()).filePath(patch_layout::filesFolder));
     StepOutcome downloaded = co_await downloading;
     if (!downloaded) {
         co_return downloaded;
     }
-    if (StepOutcome installed = installOffer(offer); !installed) {
+    const StepOutcome installed = installOffer(offer);
+    usable_.reset();
+    if (!installed) {
         co_return installed;
     }
     qCInfo(lcUpdate).noquote() << QStringLiteral(
@@ -241,10 +292,14 @@ QCoro::Task<StepOutcome> FeedPatchUpdater::update() {
 
 // Every home screen reports its first frame; the start counter needs clearing once a process.
 void FeedPatchUpdater::markPatchHealthy() {
-    if (runningPatch_ && !markedHealthy_) {
-        patches_.markHealthy(*runningPatch_);
-        markedHealthy_ = true;
+    if (markedHealthy_) {
+        return;
     }
+    markedHealthy_ = true;
+    if (runningPatch_) {
+        patches_.markHealthy(*runningPatch_);
+    }
+    reportFirstFrame();
 }
 
 QCoro::Task<Outcome<QString>> FeedPatchUpdater::describeFeed() {

@@ -4,21 +4,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "platform/data_files.h"
 #include "utils/log_categories.h"
 
 namespace {
 
-constexpr char kBadMarker[] = "bad";
-constexpr char kStartCounter[] = "unconfirmed-starts";
+constexpr char kFailedSuffix[] = ".failed";
+constexpr char kStartsSuffix[] = ".starts";
+constexpr char kHighestAccepted[] = "highest-accepted";
 
-void writeSmallFile(const QString& path, const QByteArray& contents) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() ||
-        !file.commit()) {
-        qCWarning(lcUpdate).noquote() << "Could not write" << path << ":" << file.errorString();
+void writeRecord(const QString& path, const QByteArray& contents) {
+    if (const StepOutcome written = writeDataFile(path, contents); !written) {
+        qCWarning(lcUpdate).noquote() << written.error();
     }
 }
 
@@ -37,12 +36,23 @@ QString InstalledPatches::folderOf(int patch) const {
     return QDir(root_).filePath(QString::number(patch));
 }
 
+QString InstalledPatches::recordPath(int patch, const char* suffix) const {
+    return folderOf(patch) + QLatin1String(suffix);
+}
+
+bool InstalledPatches::rootIsReal() const {
+    return isRealEntry(QFileInfo(root_).path()) && isRealEntry(root_) && QFileInfo(root_).isDir();
+}
+
 QList<int> InstalledPatches::numbersNewestFirst() const {
     static const QRegularExpression number(QStringLiteral("^[1-9][0-9]{0,8}$"));
     QList<int> numbers;
+    if (!rootIsReal()) {
+        return numbers;
+    }
     const QStringList names = QDir(root_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        if (number.match(name).hasMatch()) {
+        if (number.match(name).hasMatch() && isRealEntry(QDir(root_).filePath(name))) {
             numbers.append(name.toInt());
         }
     }
@@ -50,8 +60,20 @@ QList<int> InstalledPatches::numbersNewestFirst() const {
     return numbers;
 }
 
-Outcome<PatchManifest> InstalledPatches::verified(int patch, PatchCheck check) const {
-    Outcome<PatchManifest> manifest = verifiedPatchFolder(folderOf(patch), publicKey_, check);
+Outcome<PatchManifest> InstalledPatches::verified(int patch) const {
+    return ofThisPatch(patch, verifiedPatchFolder);
+}
+
+Outcome<PatchManifest> InstalledPatches::signedManifest(int patch) const {
+    return ofThisPatch(patch, signedManifestOfFolder);
+}
+
+Outcome<PatchManifest> InstalledPatches::ofThisPatch(
+    int patch, Outcome<PatchManifest> (*read)(const QString&, const QByteArray&)) const {
+    if (!rootIsReal()) {
+        return Failure{QStringLiteral("%1 is not a real folder").arg(root_)};
+    }
+    Outcome<PatchManifest> manifest = read(folderOf(patch), publicKey_);
     if (manifest && (manifest->release != release_ || manifest->patch != patch)) {
         return Failure{QStringLiteral("Installed patch %1 holds patch %2 of %3, not of %4")
                            .arg(patch)
@@ -61,12 +83,12 @@ Outcome<PatchManifest> InstalledPatches::verified(int patch, PatchCheck check) c
     return manifest;
 }
 
-std::optional<int> InstalledPatches::newestUsable(PatchCheck check) const {
+std::optional<int> InstalledPatches::newestUsable() const {
     for (int patch : numbersNewestFirst()) {
         if (isBad(patch) || unconfirmedStarts(patch) >= failedStartLimit) {
             continue;
         }
-        const Outcome<PatchManifest> manifest = verified(patch, check);
+        const Outcome<PatchManifest> manifest = verified(patch);
         if (manifest) {
             return patch;
         }
@@ -93,41 +115,68 @@ std::optional<int> InstalledPatches::patchHolding(const QString& executablePath)
 }
 
 bool InstalledPatches::isBad(int patch) const {
-    return QFileInfo::exists(QDir(folderOf(patch)).filePath(kBadMarker));
+    const QFileInfo marker(recordPath(patch, kFailedSuffix));
+    return marker.exists() || marker.isSymLink();
 }
 
 void InstalledPatches::markBad(int patch, const QString& why) const {
     qCWarning(lcUpdate).noquote()
         << QStringLiteral("Patch %1 is set aside: %2").arg(patch).arg(why);
-    writeSmallFile(QDir(folderOf(patch)).filePath(kBadMarker), why.toUtf8());
+    writeRecord(recordPath(patch, kFailedSuffix), why.toUtf8());
 }
 
 int InstalledPatches::unconfirmedStarts(int patch) const {
-    return readSmallFile(QDir(folderOf(patch)).filePath(kStartCounter)).trimmed().toInt();
+    return readSmallFile(recordPath(patch, kStartsSuffix)).trimmed().toInt();
 }
 
 void InstalledPatches::countStart(int patch) const {
-    writeSmallFile(QDir(folderOf(patch)).filePath(kStartCounter),
-                   QByteArray::number(unconfirmedStarts(patch) + 1));
+    writeRecord(recordPath(patch, kStartsSuffix), QByteArray::number(unconfirmedStarts(patch) + 1));
 }
 
 void InstalledPatches::markHealthy(int patch) const {
-    QFile::remove(QDir(folderOf(patch)).filePath(kStartCounter));
+    removeDataEntry(recordPath(patch, kStartsSuffix));
+}
+
+int InstalledPatches::highestAccepted() const {
+    return readSmallFile(QDir(root_).filePath(kHighestAccepted)).trimmed().toInt();
+}
+
+StepOutcome InstalledPatches::prepareStaging() const {
+    if (!prepareDataFolder(QFileInfo(root_).path()) || !prepareDataFolder(root_)) {
+        return Failure{QStringLiteral("The folder %1 cannot be prepared").arg(root_)};
+    }
+    clearStaging();
+    if (!prepareDataFolder(stagingDir())) {
+        return Failure{QStringLiteral("The folder %1 cannot be created").arg(stagingDir())};
+    }
+    return Done{};
 }
 
 void InstalledPatches::clearStaging() const {
-    QDir(stagingDir()).removeRecursively();
+    removeDataEntry(stagingDir());
 }
 
 StepOutcome InstalledPatches::installStaged(int patch) const {
     const QString target = folderOf(patch);
     // A folder of that number that failed its check is replaced, never merged with.
-    if (QFileInfo::exists(target) && !QDir(target).removeRecursively()) {
+    if (!removeDataEntry(target)) {
         return Failure{
             QStringLiteral("The old folder of patch %1 could not be removed").arg(patch)};
     }
     if (!QDir().rename(stagingDir(), target)) {
         return Failure{QStringLiteral("Patch %1 could not be moved into place").arg(patch)};
     }
+    if (patch > highestAccepted()) {
+        return writeDataFile(QDir(root_).filePath(kHighestAccepted), QByteArray::number(patch));
+    }
     return Done{};
+}
+
+void InstalledPatches::removeOlderThan(int keep) const {
+    for (int patch : numbersNewestFirst()) {
+        if (patch < keep) {
+            qCInfo(lcUpdate).noquote() << QStringLiteral("Patch %1 is removed").arg(patch);
+            removeDataEntry(folderOf(patch));
+        }
+    }
 }

@@ -1,11 +1,9 @@
 #include "platform/module_camera.h"
 
-#include <QDir>
-
 #include "platform/camera_module.h"
 #include "utils/log_categories.h"
 
-ModuleCamera::ModuleCamera(QStringList folders) : folders_(std::move(folders)) {}
+ModuleCamera::ModuleCamera(Locate locate) : locate_(std::move(locate)) {}
 
 Outcome<CameraFacility*> ModuleCamera::facility() {
     if (facility_) {
@@ -14,22 +12,20 @@ Outcome<CameraFacility*> ModuleCamera::facility() {
     if (loadError_) {
         return Failure{*loadError_};
     }
-    QStringList problems;
-    for (const QString& folder : folders_) {
-        loader_.setFileName(QDir(folder).filePath(moduleName));
+    // Located and checked right before it is loaded: nothing swapped in since a start check runs.
+    const Outcome<QString> located = locate_();
+    if (located) {
+        loader_.setFileName(*located);
         // Every symbol now: a module that does not fit this program fails here, not mid-punch.
         loader_.setLoadHints(QLibrary::ResolveAllSymbolsHint);
-        auto* module = qobject_cast<CameraModule*>(loader_.instance());
-        if (module) {
+        if (auto* module = qobject_cast<CameraModule*>(loader_.instance())) {
             facility_ = module->createFacility();
             qCDebug(lcCamera).noquote() << "Camera module loaded from" << loader_.fileName();
             return facility_.get();
         }
-        problems.append(loader_.errorString());
     }
     loadError_ = QStringLiteral("the camera module cannot be loaded (%1)")
-                     .arg(problems.isEmpty() ? QStringLiteral("no folder to look in")
-                                             : problems.join(QStringLiteral("; ")));
+                     .arg(located ? loader_.errorString() : located.error());
     qCWarning(lcCamera).noquote() << *loadError_;
     return Failure{*loadError_};
 }

@@ -10,6 +10,7 @@
 #include "config/settings.h"
 #include "config/update_feed_settings.h"
 #include "platform/installed_patches.h"
+#include "platform/restart_report.h"
 #include "utils/log_categories.h"
 
 #ifdef Q_OS_WIN
@@ -32,7 +33,8 @@ void replaceProcess(const QString& program, char** argv) {
 
 }  // namespace
 
-std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches) {
+std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches,
+                                             StartCounting counting) {
     for (int patch : patches.numbersNewestFirst()) {
         if (patches.isBad(patch)) {
             continue;
@@ -42,12 +44,14 @@ std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches) {
                                        .arg(InstalledPatches::failedStartLimit));
             continue;
         }
-        const Outcome<PatchManifest> manifest = patches.verified(patch, PatchCheck::hashes);
+        const Outcome<PatchManifest> manifest = patches.verified(patch);
         if (!manifest) {
             qCWarning(lcUpdate).noquote() << manifest.error() << "- it is passed over";
             continue;
         }
-        patches.countStart(patch);
+        if (counting == StartCounting::counted) {
+            patches.countStart(patch);
+        }
         const QDir files(QDir(patches.folderOf(patch)).filePath(patch_layout::filesFolder));
         return PatchStart{patch, files.filePath(manifest->executable)};
     }
@@ -55,7 +59,7 @@ std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches) {
 }
 
 void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv,
-                             StagingCleanup cleanup) {
+                             StagingCleanup cleanup, StartCounting counting) {
     const QByteArray publicKey = updatePublicKeyBytes(settings);
     if (publicKey.isEmpty() || qEnvironmentVariableIsSet(patch_environment::runningPatch)) {
         return;
@@ -65,7 +69,7 @@ void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv,
     if (cleanup == StagingCleanup::clear) {
         patches.clearStaging();
     }
-    const std::optional<PatchStart> start = choosePatchToStart(patches);
+    const std::optional<PatchStart> start = choosePatchToStart(patches, counting);
     if (!start) {
         return;
     }
@@ -73,11 +77,14 @@ void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv,
     qputenv(patch_environment::installedProgram,
             QCoreApplication::applicationFilePath().toLocal8Bit());
     qCInfo(lcUpdate).noquote() << QStringLiteral("Starting patch %1").arg(start->patch);
+    reportStartedPatch(start->patch);
     replaceProcess(start->executable, argv);
-    // Only reached when the patch could not be started: this process runs its own code.
-    qCWarning(lcUpdate).noquote() << QStringLiteral("Patch %1 could not be started: %2")
-                                         .arg(start->patch)
-                                         .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    // Only reached when the patch could not be started (another architecture, no execute
+    // permission, a noexec data folder): that is a failed start now, and this process runs
+    // its own code.
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    patches.markBad(start->patch, QStringLiteral("it could not be started: %1").arg(why));
+    reportStartedPatch(0);
     qunsetenv(patch_environment::runningPatch);
     qunsetenv(patch_environment::installedProgram);
 }

@@ -18,10 +18,15 @@ struct PatchStart {
     QString executable;
 };
 
-// The newest installed patch that is not bad and whose files all match their hashes, counted as
-// one more start not yet confirmed by a first frame. A patch with too many such starts is marked
-// bad here and passed over.
-std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches);
+// Whether a start is one of the kiosk's own, which must reach a first frame, or an installation
+// check, which shows none and so neither counts nor confirms.
+enum class StartCounting { counted, uncounted };
+
+// The newest installed patch that is not bad and holds exactly its signed files, counted (when
+// asked) as one more start not yet confirmed by a first frame. A patch with too many such starts
+// is marked bad here and passed over.
+std::optional<PatchStart> choosePatchToStart(const InstalledPatches& patches,
+                                             StartCounting counting);
 
 // Whether a start clears what a download cut short by the end of a process left in the staging
 // folder. Only a process holding the one-kiosk lock may: beside a running kiosk the folder may
@@ -30,6 +35,7 @@ enum class StagingCleanup { clear, leave };
 
 // Replaces this process with the chosen patch, with the same arguments, unless this process is
 // a patch already or the installation takes no patches. Returns when this process goes on with
-// its own code. Needs the application object.
+// its own code; a patch that could not be started is set aside at once. Needs the application
+// object.
 void runNewestInstalledPatch(const DeploymentSettings& settings, char** argv,
-                             StagingCleanup cleanup);
+                             StagingCleanup cleanup, StartCounting counting);

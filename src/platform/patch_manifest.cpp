@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <numeric>
 
 namespace {
 
@@ -20,6 +21,17 @@ QString hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex());
 }
 
+QString timeText(const QDateTime& time) {
+    return time.toUTC().toString(Qt::ISODate);
+}
+
+// A time written as UTC ("2025-01-31T12:00:00Z"), or an invalid time.
+QDateTime utcTime(const QJsonValue& value) {
+    const QString text = value.toString();
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+    return text.endsWith(QLatin1Char('Z')) && time.isValid() ? time.toUTC() : QDateTime();
+}
+
 Outcome<PatchFile> fileFrom(const QJsonValue& value) {
     const QJsonObject object = value.toObject();
     const QString path = object.value(QLatin1String("path")).toString();
@@ -28,8 +40,12 @@ Outcome<PatchFile> fileFrom(const QJsonValue& value) {
     }
     const QJsonValue size = object.value(QLatin1String("size"));
     const double bytes = size.toDouble(-1);
-    if (!size.isDouble() || bytes < 0 || bytes != double(qint64(bytes))) {
-        return refused(QStringLiteral("the file \"%1\" has no size").arg(path));
+    // Compared as a double first: converting one beyond qint64 is undefined.
+    if (!size.isDouble() || bytes < 0 || bytes > double(kLargestPatchBytes) ||
+        bytes != double(qint64(bytes))) {
+        return refused(QStringLiteral("the file \"%1\" has no size from 0 to %2 bytes")
+                           .arg(path)
+                           .arg(kLargestPatchBytes));
     }
     const QByteArray digest =
         QByteArray::fromHex(object.value(QLatin1String("sha256")).toString().toLatin1());
@@ -50,6 +66,8 @@ QByteArray PatchManifest::toJson() const {
     }
     return QJsonDocument(QJsonObject{{QStringLiteral("release"), release},
                                      {QStringLiteral("patch"), patch},
+                                     {QStringLiteral("issued"), timeText(issued)},
+                                     {QStringLiteral("expires"), timeText(expires)},
                                      {QStringLiteral("executable"), executable},
                                      {QStringLiteral("files"), list}})
         .toJson(QJsonDocument::Indented);
@@ -71,6 +89,12 @@ Outcome<PatchManifest> PatchManifest::fromJson(const QByteArray& json) {
         return refused(QStringLiteral("it has no patch number from 1 to %1").arg(kHighestPatch));
     }
     manifest.patch = int(patch);
+    manifest.issued = utcTime(object.value(QLatin1String("issued")));
+    manifest.expires = utcTime(object.value(QLatin1String("expires")));
+    if (!manifest.issued.isValid() || !manifest.expires.isValid() ||
+        manifest.expires <= manifest.issued) {
+        return refused(QStringLiteral("it has no issue time and later expiry in UTC"));
+    }
     QSet<QString> seen;
     for (const QJsonValue& value : object.value(QLatin1String("files")).toArray()) {
         Outcome<PatchFile> read = fileFrom(value);
@@ -86,11 +110,20 @@ Outcome<PatchManifest> PatchManifest::fromJson(const QByteArray& json) {
         seen.insert(key);
         manifest.files.append(std::move(file));
     }
+    if (totalSize(manifest.files) > kLargestPatchBytes) {
+        return refused(
+            QStringLiteral("its files are larger than %1 bytes together").arg(kLargestPatchBytes));
+    }
     manifest.executable = object.value(QLatin1String("executable")).toString();
     if (!seen.contains(manifest.executable.toLower())) {
         return refused(QStringLiteral("its executable is not one of its files"));
     }
     return manifest;
+}
+
+qint64 totalSize(const QList<PatchFile>& files) {
+    return std::accumulate(files.cbegin(), files.cend(), qint64(0),
+                           [](qint64 sum, const PatchFile& file) { return sum + file.size; });
 }
 
 bool isSafePatchPath(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -20,17 +21,28 @@ struct PatchFile {
     QByteArray sha256;  // 32 bytes
 };
 
-// What the publisher signed: which release the patch belongs to, its number, the program to
-// start and every file with its size and hash.
+// The sum of the files' sizes.
+qint64 totalSize(const QList<PatchFile>& files);
+
+// The largest file, and the largest patch, a kiosk takes: far above a build of the kiosk,
+// far below what would overflow a deadline or fill a terminal's disk.
+inline constexpr qint64 kLargestPatchBytes = qint64(1) << 30;
+
+// What the publisher signed: which release the patch belongs to, its number, when it was
+// signed and until when a kiosk may take it as the feed's newest, the program to start and
+// every file with its size and hash.
 struct PatchManifest {
     QString release;
     int patch = 0;
+    QDateTime issued;    // UTC
+    QDateTime expires;   // UTC, after issued
     QString executable;  // one of the files' paths
     QList<PatchFile> files;
 
     QByteArray toJson() const;
     // Fails saying what is wrong: unreadable, missing fields, a path that leaves the patch
-    // folder, an executable that is not one of the files.
+    // folder, an executable that is not one of the files, sizes beyond kLargestPatchBytes.
+    // Depends on the bytes alone.
     static Outcome<PatchManifest> fromJson(const QByteArray& json);
 };
 

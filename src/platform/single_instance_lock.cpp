@@ -5,6 +5,7 @@
 
 #include "platform/owner_only_folder.h"
 #include "platform/process_restart.h"
+#include "platform/terminal_lock_name.h"
 
 namespace {
 
@@ -31,47 +32,70 @@ bool heldByTheRestartedKiosk(const QLockFile& lock) {
            lock.getLockInfo(&pid, &host, &application) && QString::number(pid) == restartOf;
 }
 
-}  // namespace
-
-SingleInstanceLock::SingleInstanceLock(const QString& dataDir) : lock_(lockFilePath(dataDir)) {
+// Takes lock for this process: free, left by this very process, or let go by the kiosk whose
+// restart started this process.
+bool take(QLockFile& lock) {
     // Held for weeks: only a dead owner makes the lock stale, never its age.
-    lock_.setStaleLockTime(0);
-    if (!prepareOwnerOnlyFolder(dataDir)) {
-        problem_ = QStringLiteral("the data folder %1 cannot be created").arg(dataDir);
-        return;
-    }
-    const bool taken =
-        lock_.tryLock(0) ||
-        (ownedByThisProcess(lock_) && lock_.removeStaleLockFile() && lock_.tryLock(0)) ||
-        (heldByTheRestartedKiosk(lock_) && lock_.tryLock(handoverMs));
-    // Whatever this process starts later is no part of that restart.
-    qunsetenv(restartOfVariable);
-    if (taken) {
-        return;
-    }
-    switch (lock_.error()) {
+    lock.setStaleLockTime(0);
+    return lock.tryLock(0) ||
+           (ownedByThisProcess(lock) && lock.removeStaleLockFile() && lock.tryLock(0)) ||
+           (heldByTheRestartedKiosk(lock) && lock.tryLock(handoverMs));
+}
+
+// Why lock, at path, was not taken. When another process holds it: heldBy, that process, then
+// consequence.
+QString problemOf(const QLockFile& lock, const QString& path, const QString& heldBy,
+                  const QString& consequence) {
+    switch (lock.error()) {
         case QLockFile::LockFailedError: {
             qint64 pid = 0;
             QString host;
             QString application;
-            const QString owner = lock_.getLockInfo(&pid, &host, &application)
+            const QString owner = lock.getLockInfo(&pid, &host, &application)
                                       ? QStringLiteral(" (process %1)").arg(pid)
                                       : QString();
-            problem_ = QStringLiteral(
-                           "another kiosk is already running on this terminal%1; "
-                           "only one may use the card reader")
-                           .arg(owner);
-            break;
+            return heldBy + owner + consequence;
         }
         case QLockFile::PermissionError:
-            problem_ =
-                QStringLiteral("the lock file %1 cannot be written").arg(lockFilePath(dataDir));
-            break;
+            return QStringLiteral("the lock file %1 cannot be written").arg(path);
         case QLockFile::NoError:
         case QLockFile::UnknownError:
-            problem_ =
-                QStringLiteral("the lock file %1 cannot be taken").arg(lockFilePath(dataDir));
             break;
+    }
+    return QStringLiteral("the lock file %1 cannot be taken").arg(path);
+}
+
+}  // namespace
+
+SingleInstanceLock::SingleInstanceLock(const QString& dataDir, Scope scope)
+    : lock_(lockFilePath(dataDir)) {
+    const QString terminalPath = scope == Scope::kiosk ? terminalLockFilePath() : QString();
+    if (scope == Scope::kiosk && terminalPath.isEmpty()) {
+        problem_ =
+            QStringLiteral("this user has no private runtime folder for the terminal's lock");
+        return;
+    }
+    if (!prepareOwnerOnlyFolder(dataDir)) {
+        problem_ = QStringLiteral("the data folder %1 cannot be created").arg(dataDir);
+        return;
+    }
+    if (!terminalPath.isEmpty()) {
+        terminalLock_.emplace(terminalPath);
+    }
+    const bool terminalTaken = !terminalLock_ || take(*terminalLock_);
+    const bool taken = terminalTaken && take(lock_);
+    // Whatever this process starts later is no part of that restart.
+    qunsetenv(restartOfVariable);
+    if (!terminalTaken) {
+        problem_ = problemOf(*terminalLock_, terminalPath,
+                             QStringLiteral("another kiosk is already running on this terminal"),
+                             QStringLiteral("; only one may use the card reader"));
+    } else if (!taken) {
+        problem_ = problemOf(lock_, lockFilePath(dataDir),
+                             QStringLiteral("another kiosk is already running with the data "
+                                            "folder ") +
+                                 dataDir,
+                             QString());
     }
 }
 

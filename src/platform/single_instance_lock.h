@@ -4,11 +4,18 @@
 #include <QString>
 #include <optional>
 
-// One kiosk per terminal, so two never share the card reader: a lock file in the data folder,
-// held until this object goes away. A lock left by a kiosk that died is taken over.
+// One kiosk per terminal, so two never share the card reader, and one process at a time with
+// the data folder's patches and store: a lock file per terminal (user, session and display) and
+// one in the data folder, held until this object goes away. A lock left by a kiosk that died is
+// taken over.
 class SingleInstanceLock {
   public:
-    explicit SingleInstanceLock(const QString& dataDir);
+    // kiosk: both locks. dataFolder: the data folder's alone, for a process that shows no window
+    // and reads no card (the diagnose, the storage reseed), so it may run beside a kiosk of
+    // another data folder on the same terminal.
+    enum class Scope { kiosk, dataFolder };
+
+    explicit SingleInstanceLock(const QString& dataDir, Scope scope = Scope::kiosk);
 
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
@@ -19,6 +26,7 @@ class SingleInstanceLock {
     static QString lockFilePath(const QString& dataDir);
 
   private:
+    std::optional<QLockFile> terminalLock_;
     QLockFile lock_;
     std::optional<QString> problem_;
 };

@@ -21,6 +21,7 @@
 #include "widgets/app_bar_widget.h"
 #include "widgets/book_time_off/book_time_off_widget.h"
 #include "widgets/common/activity_indicator.h"
+#include "widgets/common/busy_layer.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/lazy_page.h"
 #include "widgets/common/shadow_card.h"
@@ -100,15 +101,11 @@ ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
     page->addWidget(body_, 1);
     page->addWidget(new VersionFooterWidget(context_.appUpdates()));
 
-    busyLayer_ = new QWidget(body_);
-    busyLayer_->setObjectName(QStringLiteral("busyLayer"));
-    busyLayer_->setAttribute(Qt::WA_StyledBackground);
-    auto* busyLayout = new QVBoxLayout(busyLayer_);
-    busyLayout->addWidget(new ActivityIndicator(theme::cardWhite, 40), 0, Qt::AlignCenter);
-    busyLayer_->hide();
+    busyLayer_ = new BusyLayer(body_);
 
     clockTimer_.setObjectName(QStringLiteral("clockTimer"));
     clockTimer_.setSingleShot(true);
+    clockTimer_.setTimerType(Qt::PreciseTimer);
     connect(&clockTimer_, &QTimer::timeout, this, &ClockInOutScreen::_updateTime);
 
     // Once the screen is on the stack: a store that answers at once must not close it before.
@@ -407,14 +404,7 @@ QWidget* ClockInOutScreen::buildTimeSheetFailure() {
 
 void ClockInOutScreen::setBusy(bool busy) {
     _isLoading = busy;
-    busyLayer_->setGeometry(body_->rect());
-    busyLayer_->setVisible(busy);
-    busyLayer_->raise();
-}
-
-void ClockInOutScreen::resizeEvent(QResizeEvent* event) {
-    Screen::resizeEvent(event);
-    busyLayer_->setGeometry(body_->rect());
+    busyLayer_->setBusy(busy);
 }
 
 void ClockInOutScreen::closeScreen() {

@@ -11,6 +11,7 @@
 #include "services/site_fix.h"
 
 class AppBarWidget;
+class BusyLayer;
 class KioskContext;
 class ProfileCardWidget;
 class QLabel;
@@ -38,7 +39,6 @@ class ClockInOutScreen : public Screen {
 
   protected:
     void onDispose() override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool _isSalariedShiftType() const;
@@ -84,7 +84,7 @@ class ClockInOutScreen : public Screen {
     SiteFix siteFix_;
     AppBarWidget* appBar_ = nullptr;
     QStackedWidget* body_ = nullptr;
-    QWidget* busyLayer_ = nullptr;
+    BusyLayer* busyLayer_ = nullptr;
     ProfileCardWidget* profileCard_ = nullptr;
     WorkDoneSelectionWidget* workDone_ = nullptr;
     QStackedWidget* timeSheetPage_ = nullptr;

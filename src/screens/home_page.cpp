@@ -1,7 +1,6 @@
 #include "screens/home_page.h"
 
 #include <QApplication>
-#include <QCoroTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,12 +8,15 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "app/kiosk_context.h"
 #include "models/card_check_result.h"
 #include "models/employee_record.h"
+#include "screens/inactivity_banner.h"
 #include "utils/clock_texts.h"
 #include "utils/log_categories.h"
+#include "utils/precise_sleep.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/card_reader_input.h"
 #include "widgets/common/activity_indicator.h"
@@ -70,7 +72,13 @@ HomePage::HomePage(KioskContext& context, QWidget* parent)
     // Queued: the navigator may be in the middle of changing its stack.
     connect(&context.navigator(), &Navigator::workReleased, this, &HomePage::resetWhenWorkEnded,
             Qt::QueuedConnection);
+    // A screen opened above restarts the count; the countdown follows the screen on top.
+    connect(&context.navigator(), &Navigator::stackChanged, this, &HomePage::onStackChanged);
+    // A dialog closing (or a reset deleting one) leaves no focus window behind it on a bare X
+    // display: the card input must hold the focus again.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &HomePage::queueFocusAfterNextFrame);
     clockTimer_.setSingleShot(true);
+    clockTimer_.setTimerType(Qt::PreciseTimer);
     connect(&clockTimer_, &QTimer::timeout, this, &HomePage::_updateTime);
 
     qApp->installEventFilter(this);
@@ -91,6 +99,7 @@ void HomePage::onDispose() {
 
 void HomePage::_cleanupResources() {
     qApp->removeEventFilter(this);
+    delete banner_;
     _textController->stop();
     clockTimer_.stop();
     inactivity_.stop();
@@ -173,6 +182,9 @@ QCoro::Task<> HomePage::_navigateToRegisterScreen() {
 void HomePage::_startInactivityTimer() {
     // No redraw: the notice goes at the next clock tick.
     _remainingSeconds = 0;
+    if (banner_) {
+        banner_->hide();
+    }
     resetDue_ = false;
     inactivity_.restart();
 }
@@ -216,20 +228,32 @@ void HomePage::resetToFirstScreen() {
     context_.navigator().popUntilFirst();
 }
 
+void HomePage::onStackChanged() {
+    if (!isMounted()) {
+        return;
+    }
+    const int depth = context_.navigator().depth();
+    if (depth > stackDepth_) {
+        _startInactivityTimer();
+    }
+    stackDepth_ = depth;
+    redraw();
+}
+
+// A touch anywhere counts, on this screen, on a screen above it or in a dialog: the two minutes
+// are counted from the last touch a person made on the kiosk.
 bool HomePage::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::TouchBegin ||
-        type == QEvent::MouseButtonRelease) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && isMounted() && (widget == this || isAncestorOf(widget))) {
-            if (type == QEvent::MouseButtonRelease) {
-                _resetInactivityTimer();
-                if (widget == registrationLink_) {
-                    _navigateToRegisterScreen();
-                }
-            } else {
-                _startInactivityTimer();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::TouchBegin ||
+         type == QEvent::MouseButtonRelease) &&
+        watched->isWidgetType() && isMounted()) {
+        if (type == QEvent::MouseButtonRelease) {
+            _resetInactivityTimer();
+            if (watched == registrationLink_) {
+                _navigateToRegisterScreen();
             }
+        } else {
+            _startInactivityTimer();
         }
     }
     return Screen::eventFilter(watched, event);
@@ -238,9 +262,19 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
 // --- Focus ---
 
 void HomePage::requestCardFocus() {
-    if (isMounted()) {
-        _textController->requestFocus();
+    if (!isMounted()) {
+        return;
     }
+    _textController->requestFocus();
+    // With no window active (the dialog that had the focus is gone) the focus request alone
+    // leaves the input without the keys.
+    if (isOnTop() && !QApplication::activeModalWidget() && !window()->isActiveWindow()) {
+        window()->activateWindow();
+    }
+}
+
+bool HomePage::isOnTop() const {
+    return context_.navigator().top() == this && isVisible();
 }
 
 void HomePage::_ensureFocus() {
@@ -265,7 +299,7 @@ void HomePage::_checkFocus() {
 // Also called while the screen is being built (a style change), before the input exists.
 void HomePage::queueFocusAfterNextFrame() {
     QTimer::singleShot(0, this, [this] {
-        if (isMounted() && !_textController->hasFocus()) {
+        if (isMounted() && isOnTop() && !_textController->hasFocus()) {
             requestCardFocus();
         }
     });
@@ -353,7 +387,7 @@ QCoro::Task<> HomePage::_checkForAppUpdate() {
     _showUpdateSnackBar(QStringLiteral("Update ready. Restarting to install ") +
                             updates.nextPatchLabel() + QLatin1Char('.'),
                         durations.updateReadyNotice);
-    co_await QCoro::sleepFor(durations.pauseBeforeRestart);
+    co_await sleepPrecisely(durations.pauseBeforeRestart);
     if (!shown) {
         co_return;
     }
@@ -541,10 +575,18 @@ void HomePage::redraw() {
     focusReady_->setVisible(focused);
     focusButton_->setVisible(!focused);
     const bool counting = _remainingSeconds > 1;
+    const QString countdown = InactivityCountdown::noticeText(_remainingSeconds);
     if (counting) {
-        countdownBox_->setText(
-            QStringLiteral("Due to inactivity, the application will be closed in %1 seconds")
-                .arg(_remainingSeconds));
+        countdownBox_->setText(countdown);
     }
-    countdownBox_->setVisible(counting);
+    const bool onTop = context_.navigator().top() == this;
+    countdownBox_->setVisible(counting && onTop);
+    if (counting && !onTop && parentWidget()) {
+        if (!banner_) {
+            banner_ = new InactivityBanner(parentWidget());
+        }
+        banner_->showText(countdown);
+    } else if (banner_) {
+        banner_->hide();
+    }
 }

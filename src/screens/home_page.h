@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "screens/inactivity_countdown.h"
 
 class CardReaderInput;
+class InactivityBanner;
 class KioskContext;
 class QLabel;
 class QLayout;
@@ -56,6 +58,8 @@ class HomePage : public Screen {
     void resetWhenWorkEnded();
     bool workInProgress() const;
     void resetToFirstScreen();
+    void onStackChanged();
+    bool isOnTop() const;
     void _updateTime();
     void _initializeApp();
     void _ensureFocus();
@@ -96,6 +100,9 @@ class HomePage : public Screen {
     CardReaderInput* _textController = nullptr;
     InactivityCountdown inactivity_;
     int _remainingSeconds = 0;
+    // The countdown over a screen above this one; a child of the view the screens are shown in.
+    QPointer<InactivityBanner> banner_;
+    int stackDepth_ = 0;
     QTimer clockTimer_;
 
     AppBarWidget* appBar_ = nullptr;

@@ -4,7 +4,14 @@ InactivityCountdown::InactivityCountdown(std::chrono::milliseconds tick, QObject
     : QObject(parent) {
     _inactivityTimer.setObjectName(QStringLiteral("inactivityTimer"));
     _inactivityTimer.setInterval(tick);
+    // The seconds shown and the two minutes are counted in full.
+    _inactivityTimer.setTimerType(Qt::PreciseTimer);
     connect(&_inactivityTimer, &QTimer::timeout, this, &InactivityCountdown::onTick);
+}
+
+QString InactivityCountdown::noticeText(int remainingSeconds) {
+    return QStringLiteral("Due to inactivity, the application will be closed in %1 seconds")
+        .arg(remainingSeconds);
 }
 
 void InactivityCountdown::restart() {

@@ -18,6 +18,9 @@ class InactivityCountdown : public QObject {
 
     explicit InactivityCountdown(std::chrono::milliseconds tick, QObject* parent = nullptr);
 
+    // The notice for that many seconds left.
+    static QString noticeText(int remainingSeconds);
+
     // Throws the running count away and starts a new run.
     void restart();
     void stop();

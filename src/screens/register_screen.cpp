@@ -1,7 +1,6 @@
 #include "screens/register_screen.h"
 
 #include <QComboBox>
-#include <QCoroTimer>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/kiosk_context.h"
 #include "models/card_check_result.h"
@@ -18,6 +18,7 @@
 #include "services/site_lookup.h"
 #include "utils/json_text.h"
 #include "utils/log_categories.h"
+#include "utils/precise_sleep.h"
 #include "widgets/button_widget.h"
 #include "widgets/common/busy_layer.h"
 #include "widgets/common/drop_down_widget.h"
@@ -126,8 +127,7 @@ RegisterScreen::~RegisterScreen() {
 // --- Loaders ---
 
 QCoro::Task<> RegisterScreen::getCompanies() {
-    _isLoading = true;
-    redraw();
+    beginWait();
     const ScreenGuard shown = guard();
     const BackendResponse response = co_await context_.backend().fetchCompanyTypes();
     if (!shown) {
@@ -137,8 +137,7 @@ QCoro::Task<> RegisterScreen::getCompanies() {
     if (isEmptyReply(data)) {
         context_.notices().show(QStringLiteral("Failed to fetch companies, please contact admin"),
                                 Notices::standard, QFont::Normal, 18);
-        _isLoading = false;
-        redraw();
+        endWait();
         co_return;
     }
     QList<Company> companies;
@@ -161,13 +160,11 @@ QCoro::Task<> RegisterScreen::getCompanies() {
             _selectedCompanyCode = _companies.first().companyCode;
         }
     }
-    _isLoading = false;
-    redraw();
+    endWait();
 }
 
 QCoro::Task<> RegisterScreen::getLocationAndDeviceName() {
-    _isLoading = true;
-    redraw();
+    beginWait();
     const ScreenGuard shown = guard();
     KioskContext& context = context_;
     const Outcome<QString> site = co_await getCurrentLocation(context.location(), this);
@@ -182,8 +179,7 @@ QCoro::Task<> RegisterScreen::getLocationAndDeviceName() {
     }
     _siteLocation = site && device ? *site : QString();
     _deviceName = site && device ? *device : QString();
-    _isLoading = false;
-    redraw();
+    endWait();
 }
 
 // --- Registration ---
@@ -227,10 +223,9 @@ QCoro::Task<> RegisterScreen::_submitForm() {
         notify(QStringLiteral("Please capture your photo before registering"), Notices::failure);
         co_return;
     }
-    _isLoading = true;
+    beginWait();
     // From the sign-up to the clock-in's notice: a reset for inactivity waits for it.
     holdWork(true);
-    redraw();
     notify(QStringLiteral("Processing Data, please wait..."), Notices::standard);
 
     const ScreenGuard shown = guard();
@@ -248,7 +243,8 @@ QCoro::Task<> RegisterScreen::_submitForm() {
     if (response.statusCode == 200 &&
         response.data.toObject().value(QLatin1String("success")) == QJsonValue(true)) {
         notify(QStringLiteral("Registration Successful, Clocking In..."), Notices::standard);
-        co_await _clockInTempEmp();
+        // The number signed up, not the field's text at the time of the punch.
+        co_await _clockInTempEmp(digits);
         co_return;
     }
     context_.notices().show(
@@ -256,22 +252,17 @@ QCoro::Task<> RegisterScreen::_submitForm() {
             QStringLiteral("\nAlready registered? Use the Clock In page instead."),
         Notices::failure, QFont::Normal, 16, context_.durations().refusedSignUpNoticeDisplay);
     holdWork(false);
-    _isLoading = false;
     _clearCapturedImage();
     _showRegistrationForm = false;
-    redraw();
+    endWait();
 }
 
-QCoro::Task<> RegisterScreen::_clockInTempEmp() {
-    _isLoading = true;
-    redraw();
-    const QString digits = phoneDigits(_phoneNumber->text());
+QCoro::Task<> RegisterScreen::_clockInTempEmp(QString digits) {
     if (!_capturedImage) {
         notify(QStringLiteral("Please capture your photo before clocking in"), Notices::failure);
         holdWork(false);
-        _isLoading = false;
         _clearCapturedImage();
-        redraw();
+        endWait();
         co_return;
     }
     const ScreenGuard shown = guard();
@@ -290,13 +281,12 @@ QCoro::Task<> RegisterScreen::_clockInTempEmp() {
                    : QStringLiteral("Clock In Successful, but selfie upload failed."),
                Notices::standard);
         holdWork(false);
-        co_await QCoro::sleepFor(context.durations().pauseAfterTempClockIn);
+        co_await sleepPrecisely(context.durations().pauseAfterTempClockIn);
         if (!shown) {
             co_return;
         }
-        _isLoading = false;
         _clearCapturedImage();
-        redraw();
+        endWait();
         context.navigator().pop();
         co_return;
     }
@@ -305,8 +295,19 @@ QCoro::Task<> RegisterScreen::_clockInTempEmp() {
                : QStringLiteral("Clock In Failed, and selfie upload failed. Please try again"),
            Notices::standard);
     holdWork(false);
-    _isLoading = false;
     _clearCapturedImage();
+    endWait();
+}
+
+void RegisterScreen::beginWait() {
+    ++pendingWaits_;
+    _isLoading = true;
+    redraw();
+}
+
+void RegisterScreen::endWait() {
+    pendingWaits_ = std::max(0, pendingWaits_ - 1);
+    _isLoading = pendingWaits_ > 0;
     redraw();
 }
 
@@ -355,8 +356,7 @@ QCoro::Task<> RegisterScreen::_quickCheckAndProceed() {
         notify(validPhoneText, Notices::failure);
         co_return;
     }
-    _isLoading = true;
-    redraw();
+    beginWait();
 
     // Named arguments: GCC 12 may destroy a temporary of a co_await expression twice.
     ScreenGuard shown = guard();
@@ -369,8 +369,7 @@ QCoro::Task<> RegisterScreen::_quickCheckAndProceed() {
     if (!error->isEmpty()) {
         notify(*error, Notices::failure);
     }
-    _isLoading = false;
-    redraw();
+    endWait();
 }
 
 // --- View ---

@@ -49,8 +49,13 @@ class RegisterScreen : public Screen {
     void _resetForm();
     void _clearCapturedImage();
     QCoro::Task<> _quickCheckAndProceed();
-    QCoro::Task<> _clockInTempEmp();
+    // Clocks in the worker signed up with these phone digits.
+    QCoro::Task<> _clockInTempEmp(QString digits);
     void switchMode();
+    // The busy layer shows while any wait of the screen runs: each loader, check and submission
+    // begins one and ends it, so one ending never lifts the layer over another.
+    void beginWait();
+    void endWait();
 
     // Runs the registration form's field checks; true when every field passes.
     bool validateRegistrationFields();
@@ -66,6 +71,7 @@ class RegisterScreen : public Screen {
 
     bool _showRegistrationForm = false;
     bool _isLoading = false;
+    int pendingWaits_ = 0;
     QLineEdit* _firstName = nullptr;
     QLineEdit* _lastName = nullptr;
     QLineEdit* _phoneNumber = nullptr;

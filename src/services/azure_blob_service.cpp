@@ -1,7 +1,11 @@
 #include "services/azure_blob_service.h"
 
+#include <QCoroNetworkReply>
 #include <QLocale>
 #include <QMessageAuthenticationCode>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -18,6 +22,29 @@ AzureBlobUploadResult stepFailed(const QString& failure) {
     return AzureBlobUploadResult{false, std::nullopt, std::nullopt, failure};
 }
 
+struct StorageAnswer {
+    std::optional<int> status;
+    QString body;
+    QString transportError;
+};
+
+// Waits for a request to the storage and reads it: every status is an answer, unless the reply was
+// stopped or never got one. Uses only its arguments, so it is safe to resume after the service has
+// gone.
+QCoro::Task<StorageAnswer> answerOf(QNetworkReply* reply, int timeoutSeconds) {
+    limitReply(reply, timeoutSeconds);
+    co_await reply;
+    StorageAnswer answer;
+    if (const std::optional<QString> failure = replyFailure(*reply, timeoutSeconds)) {
+        answer.transportError = *failure;
+    } else {
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = QString::fromUtf8(reply->readAll());
+    }
+    reply->deleteLater();
+    co_return answer;
+}
+
 // The blob name carries the identifier (a card id or phone digits), which never goes to the
 // debug console; storage errors quote the signed resource, so it is masked there.
 QString masked(QString text, const QString& blobName) {
@@ -30,7 +57,11 @@ AzureBlobService::AzureBlobService(const DeploymentSettings& settings, KeyValueS
                                    const Clock& clock)
     : settings_(settings), store_(store), clock_(clock) {}
 
-AzureBlobService::~AzureBlobService() = default;
+AzureBlobService::~AzureBlobService() {
+    if (deleteHttpClient_) {
+        abortRunningReplies(*deleteHttpClient_);
+    }
+}
 
 QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString identifier,
                                                                        QByteArray imageBytes,
@@ -87,47 +118,103 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
                                         : std::optional<QString>(QString::fromUtf8(answer.body))};
 }
 
-QString AzureBlobService::buildStringToSign(const QString& apiVersion,
-                                            const QString& canonicalizedResource,
-                                            qint64 contentLength, const QString& dateText) {
-    const QStringList canonicalizedHeaders = {
-        QStringLiteral("x-ms-blob-type:BlockBlob"),
-        QStringLiteral("x-ms-date:") + dateText,
-        QStringLiteral("x-ms-version:") + apiVersion,
-    };
+QCoro::Task<AzureBlobDeleteResult> AzureBlobService::deleteBlob(QString blobUrl) {
+    const Outcome<std::optional<AzureBlobConfig>> loaded = co_await _loadConfig();
+    if (!loaded || !*loaded) {
+        co_return AzureBlobDeleteResult{false, std::nullopt,
+                                        loaded ? configurationUnavailable : loaded.error()};
+    }
+    const AzureBlobConfig config = **loaded;
+    const QUrl address(blobUrl);
+    const QString dateText = httpDate();
+    const Outcome<QString> authorization = signSharedKey(
+        config.accountKey, config.accountName,
+        sharedKeyStringToSign(
+            {.verb = QStringLiteral("DELETE"),
+             .contentLength = 0,
+             .contentType = QString(),
+             .canonicalizedHeaders = {QStringLiteral("x-ms-date:") + dateText,
+                                      QStringLiteral("x-ms-version:") + config.apiVersion},
+             .canonicalizedResource = canonicalResourceOf(config.accountName, address)}));
+    if (!authorization) {
+        co_return AzureBlobDeleteResult{false, std::nullopt, authorization.error()};
+    }
+    QNetworkRequest request = makeHttpRequest(address, settings_.requestTimeoutSeconds);
+    request.setRawHeader("Authorization", authorization->toUtf8());
+    request.setRawHeader("x-ms-date", dateText.toUtf8());
+    request.setRawHeader("x-ms-version", config.apiVersion.toUtf8());
+    const StorageAnswer answer = co_await answerOf(deleteHttpClient().deleteResource(request),
+                                                   settings_.requestTimeoutSeconds);
+    if (!answer.status) {
+        co_return AzureBlobDeleteResult{false, std::nullopt, answer.transportError};
+    }
+    if (*answer.status == 202) {
+        co_return AzureBlobDeleteResult{true, 202, std::nullopt};
+    }
+    qCDebug(lcBlob).noquote() << QStringLiteral("Azure Blob delete failed (%1): %2")
+                                     .arg(*answer.status)
+                                     .arg(masked(answer.body, address.fileName()));
+    co_return AzureBlobDeleteResult{
+        false, answer.status,
+        answer.body.isEmpty() ? std::nullopt : std::optional<QString>(answer.body)};
+}
+
+QString AzureBlobService::sharedKeyStringToSign(const SignedRequest& request) {
     const QStringList items = {
-        QStringLiteral("PUT"),
+        request.verb,
         QString(),  // Content-Encoding
         QString(),  // Content-Language
-        QString::number(contentLength),
+        request.contentLength > 0 ? QString::number(request.contentLength) : QString(),
         QString(),  // Content-MD5
-        QStringLiteral("image/jpeg"),
+        request.contentType,
         QString(),  // Date: the date travels in x-ms-date
         QString(),  // If-Modified-Since
         QString(),  // If-Match
         QString(),  // If-None-Match
         QString(),  // If-Unmodified-Since
         QString(),  // Range
-        canonicalizedHeaders.join(QLatin1Char('\n')),
-        canonicalizedResource,
+        request.canonicalizedHeaders.join(QLatin1Char('\n')),
+        request.canonicalizedResource,
     };
     return items.join(QLatin1Char('\n'));
 }
 
-Outcome<QString> AzureBlobService::_buildAuthorizationHeader(
-    const QString& accountKey, const QString& accountName, const QString& apiVersion,
-    const QString& canonicalizedResource, qint64 contentLength, const QString& dateText) {
+Outcome<QString> AzureBlobService::signSharedKey(const QString& accountKey,
+                                                 const QString& accountName,
+                                                 const QString& stringToSign) {
     const auto key = QByteArray::fromBase64Encoding(accountKey.toLatin1(),
                                                     QByteArray::AbortOnBase64DecodingErrors);
     if (!key) {
         // Never the key itself in the message: it ends up on the debug console.
         return Failure{QStringLiteral("The storage account key is not valid base64.")};
     }
-    const QByteArray signature = QMessageAuthenticationCode::hash(
-        buildStringToSign(apiVersion, canonicalizedResource, contentLength, dateText).toUtf8(),
-        *key, QCryptographicHash::Sha256);
+    const QByteArray signature =
+        QMessageAuthenticationCode::hash(stringToSign.toUtf8(), *key, QCryptographicHash::Sha256);
     return QStringLiteral("SharedKey ") + accountName + QLatin1Char(':') +
            QString::fromLatin1(signature.toBase64());
+}
+
+QString AzureBlobService::buildStringToSign(const QString& apiVersion,
+                                            const QString& canonicalizedResource,
+                                            qint64 contentLength, const QString& dateText) {
+    return sharedKeyStringToSign({.verb = QStringLiteral("PUT"),
+                                  .contentLength = contentLength,
+                                  .contentType = QStringLiteral("image/jpeg"),
+                                  .canonicalizedHeaders =
+                                      {
+                                          QStringLiteral("x-ms-blob-type:BlockBlob"),
+                                          QStringLiteral("x-ms-date:") + dateText,
+                                          QStringLiteral("x-ms-version:") + apiVersion,
+                                      },
+                                  .canonicalizedResource = canonicalizedResource});
+}
+
+Outcome<QString> AzureBlobService::_buildAuthorizationHeader(
+    const QString& accountKey, const QString& accountName, const QString& apiVersion,
+    const QString& canonicalizedResource, qint64 contentLength, const QString& dateText) {
+    return signSharedKey(
+        accountKey, accountName,
+        buildStringToSign(apiVersion, canonicalizedResource, contentLength, dateText));
 }
 
 QString AzureBlobService::_buildBlobName(const QString& identifier, bool isClockIn) const {
@@ -200,16 +287,65 @@ QCoro::Task<StepOutcome> AzureBlobService::_seedTemporaryConfigIfNeeded() {
     if (accountName && !accountName->isEmpty()) {
         co_return Done{};
     }
-    const std::pair<const QString*, const QString*> entries[] = {
-        {&accountNameKey, &settings_.blobStorageAccountName},
-        {&accountKeyKey, &settings_.blobStorageAccountKey},
-        {&containerNameKey, &settings_.blobStorageContainerName},
-        {&apiVersionKey, &settings_.blobStorageApiVersion},
-    };
-    for (const auto& [key, value] : entries) {
-        if (!co_await store_.write(*key, *value)) {
-            co_return Failure{QStringLiteral("The secure store could not save \"%1\".").arg(*key)};
+    co_return co_await writeSettingsIntoStore();
+}
+
+QCoro::Task<StepOutcome> AzureBlobService::writeSettingsIntoStore() {
+    for (const StoreEntry& entry : storeEntries()) {
+        if (!co_await store_.write(*entry.storeKey, *entry.settingValue)) {
+            co_return Failure{
+                QStringLiteral("The secure store could not save \"%1\".").arg(*entry.storeKey)};
         }
     }
     co_return Done{};
+}
+
+QCoro::Task<QStringList> AzureBlobService::settingsDifferingFromStore() {
+    const std::optional<QString> storedAccount = co_await store_.read(accountNameKey);
+    if (!storedAccount || storedAccount->isEmpty()) {
+        co_return QStringList{};
+    }
+    QStringList differing;
+    for (const StoreEntry& entry : storeEntries()) {
+        const std::optional<QString> stored = co_await store_.read(*entry.storeKey);
+        if (!entry.settingValue->isEmpty() && stored != *entry.settingValue) {
+            differing.append(QLatin1String(entry.settingName));
+        }
+    }
+    co_return differing;
+}
+
+QStringList AzureBlobService::storageSettingNames() const {
+    QStringList names;
+    for (const StoreEntry& entry : storeEntries()) {
+        names.append(QLatin1String(entry.settingName));
+    }
+    return names;
+}
+
+QStringList AzureBlobService::emptyStorageSettings() const {
+    QStringList names;
+    for (const StoreEntry& entry : storeEntries()) {
+        if (entry.settingValue->isEmpty()) {
+            names.append(QLatin1String(entry.settingName));
+        }
+    }
+    return names;
+}
+
+// In the order the store is seeded.
+QList<AzureBlobService::StoreEntry> AzureBlobService::storeEntries() const {
+    return {
+        {&accountNameKey, "blobStorageAccountName", &settings_.blobStorageAccountName},
+        {&accountKeyKey, "blobStorageAccountKey", &settings_.blobStorageAccountKey},
+        {&containerNameKey, "blobStorageContainerName", &settings_.blobStorageContainerName},
+        {&apiVersionKey, "blobStorageApiVersion", &settings_.blobStorageApiVersion},
+    };
+}
+
+QNetworkAccessManager& AzureBlobService::deleteHttpClient() {
+    if (!deleteHttpClient_) {
+        deleteHttpClient_ = std::make_unique<QNetworkAccessManager>();
+    }
+    return *deleteHttpClient_;
 }

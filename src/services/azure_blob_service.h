@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 #include "config/settings.h"
@@ -12,6 +15,7 @@
 
 class Clock;
 class KeyValueStore;
+class QNetworkAccessManager;
 
 // The outcome of one selfie upload.
 struct AzureBlobUploadResult {
@@ -19,6 +23,16 @@ struct AzureBlobUploadResult {
     bool success = false;
     // The address of the stored blob; only on success.
     std::optional<QString> blobUrl;
+    // The HTTP status, when an answer arrived.
+    std::optional<int> statusCode;
+    // On failure: the answer's body, the failure's text, or the missing configuration.
+    std::optional<QString> errorMessage;
+};
+
+// The outcome of deleting one blob.
+struct AzureBlobDeleteResult {
+    // True only when the storage answered 202 Accepted.
+    bool success = false;
     // The HTTP status, when an answer arrived.
     std::optional<int> statusCode;
     // On failure: the answer's body, the failure's text, or the missing configuration.
@@ -50,6 +64,22 @@ class AzureBlobService {
     QCoro::Task<AzureBlobUploadResult> uploadClockSelfie(QString identifier, QByteArray imageBytes,
                                                          bool isClockIn);
 
+    // Deletes a blob this service stored, by the address an upload gave back (a Shared Key
+    // signed Delete Blob). The kiosk deletes no selfie; the diagnose removes its test photo.
+    QCoro::Task<AzureBlobDeleteResult> deleteBlob(QString blobUrl);
+
+    // The deployment settings whose values the store does not hold, by their setting names. The
+    // store is seeded once, so a changed settings file is not used until it is written again.
+    // A setting left empty in the file asks for nothing; an unseeded store differs in nothing.
+    QCoro::Task<QStringList> settingsDifferingFromStore();
+
+    // Writes the four storage settings into the store, seeded or not.
+    QCoro::Task<StepOutcome> writeSettingsIntoStore();
+
+    // The names of the four storage settings, in the order they are written; those left empty.
+    QStringList storageSettingNames() const;
+    QStringList emptyStorageSettings() const;
+
   private:
     friend class AzureBlobServiceTest;
 
@@ -60,6 +90,17 @@ class AzureBlobService {
         QString apiVersion;
     };
 
+    // One line per header the Shared Key scheme signs for a request without a Date header.
+    struct SignedRequest {
+        QString verb;
+        qint64 contentLength = 0;  // 0: the line stays empty
+        QString contentType;
+        QStringList canonicalizedHeaders;
+        QString canonicalizedResource;
+    };
+    static QString sharedKeyStringToSign(const SignedRequest& request);
+    static Outcome<QString> signSharedKey(const QString& accountKey, const QString& accountName,
+                                          const QString& stringToSign);
     static QString buildStringToSign(const QString& apiVersion,
                                      const QString& canonicalizedResource, qint64 contentLength,
                                      const QString& dateText);
@@ -76,11 +117,21 @@ class AzureBlobService {
     // Nothing when an entry is missing or empty; a Failure when the store could not be seeded.
     QCoro::Task<Outcome<std::optional<AzureBlobConfig>>> _loadConfig();
     QCoro::Task<StepOutcome> _seedTemporaryConfigIfNeeded();
+    // Each store key with the deployment setting that seeds it.
+    struct StoreEntry {
+        const QString* storeKey;
+        const char* settingName;
+        const QString* settingValue;
+    };
+    QList<StoreEntry> storeEntries() const;
     CurlPut& _blobHttpClient() { return blobHttpClient_; }
+    // The diagnose's Delete Blob only: made at its first use.
+    QNetworkAccessManager& deleteHttpClient();
 
     DeploymentSettings settings_;
     KeyValueStore& store_;
     const Clock& clock_;
+    std::unique_ptr<QNetworkAccessManager> deleteHttpClient_;
     // Declared last: destroyed first, it cancels a running upload while the rest still exists.
     CurlPut blobHttpClient_;
 };

@@ -53,10 +53,10 @@ class KioskRun {
     void start(const QStringList& options, bool display = true,
                const QProcessEnvironment& extra = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(extra);
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             environment.remove(QLatin1String(name));
         }
+        environment.insert(extra);
         if (display) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         }
@@ -144,8 +144,8 @@ class KioskProcessTest : public QObject {
         for (const QString& line : lines) {
             checks << line.section(QStringLiteral(": "), 1, 1);
         }
-        QCOMPARE(checks, (QStringList{"store", "backend", "selfie upload", "cameras", "site",
-                                      "device", "update feed"}));
+        QCOMPARE(checks, (QStringList{"store", "backend", "selfie upload", "storage settings",
+                                      "cameras", "site", "device", "update feed"}));
         QVERIFY2(lines.contains(QStringLiteral("ok: store: opened")), qPrintable(lines.join('\n')));
     }
 
@@ -206,22 +206,49 @@ class KioskProcessTest : public QObject {
                  qPrintable(errors));
     }
 
+    void runsOneKioskPerTerminal_data() {
+        QTest::addColumn<bool>("sameDataFolder");
+        QTest::addColumn<QString>("secondDisplay");  // empty: the first one's
+        QTest::addColumn<bool>("secondRuns");
+        QTest::newRow("same data folder") << true << QString() << false;
+        QTest::newRow("another data folder") << false << QString() << false;
+        QTest::newRow("another display") << false << QStringLiteral(":176") << true;
+    }
+
+    // The card reader types into whatever kiosk is on the screen, whatever its data folder.
     void runsOneKioskPerTerminal() {
+        QFETCH(bool, sameDataFolder);
+        QFETCH(QString, secondDisplay);
+        QFETCH(bool, secondRuns);
         QTemporaryDir folder;
+        QTemporaryDir otherFolder;
         KioskRun first(folder);
         QVERIFY(first.writeSettings(settingsFor(refusingBackend(), first.dataDir())));
         first.start({});
         QVERIFY(first.waitUntilRunning());
 
-        KioskRun second(folder);
-        second.start({});
-        QVERIFY(second.waitForExit(startLimitMs));
-        QCOMPARE(second.process.exitCode(), 3);
-        const QString errors = second.errors();
-        QVERIFY2(errors.contains(QStringLiteral("another kiosk is already running on this "
-                                                "terminal (process %1)")
-                                     .arg(first.process.processId())),
-                 qPrintable(errors));
+        KioskRun second(sameDataFolder ? folder : otherFolder);
+        QVERIFY(second.writeSettings(settingsFor(refusingBackend(), second.dataDir())));
+        QProcessEnvironment display;
+        if (!secondDisplay.isEmpty()) {
+            display.insert(QStringLiteral("DISPLAY"), secondDisplay);
+        }
+        second.start({}, true, display);
+        if (secondRuns) {
+            QVERIFY2(second.waitUntilRunning(), qPrintable(second.errors()));
+            second.signal(SIGTERM);
+            QVERIFY(second.waitForExit(startLimitMs));
+            QCOMPARE(second.process.exitCode(), 0);
+        } else {
+            QVERIFY(second.waitForExit(startLimitMs));
+            QCOMPARE(second.process.exitCode(), 3);
+            const QString errors = second.errors();
+            QVERIFY2(errors.contains(QStringLiteral("another kiosk is already running on this "
+                                                    "terminal (process %1); only one may use the "
+                                                    "card reader")
+                                         .arg(first.process.processId())),
+                     qPrintable(errors));
+        }
 
         // Checking the installation does not need the lock.
         KioskRun diagnosis(folder);
@@ -232,6 +259,90 @@ class KioskProcessTest : public QObject {
         QCOMPARE(first.process.state(), QProcess::Running);
         first.signal(SIGTERM);
         QVERIFY(first.waitForExit(startLimitMs));
+    }
+
+    // Without --config the default file is read; when it is missing, the refusal says which.
+    void namesTheSettingsFileItTried() {
+        QTemporaryDir configHome;
+        QProcess kiosk;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome.path());
+        kiosk.setProcessEnvironment(environment);
+        kiosk.start(QStringLiteral(KIOSK_BINARY), QStringList{});
+        QVERIFY(kiosk.waitForFinished(startLimitMs));
+        QCOMPARE(kiosk.exitCode(), 2);
+        QCOMPARE(QString::fromUtf8(kiosk.readAllStandardError()),
+                 QStringLiteral("kiosk: Setting \"--config\" is not given, and the default file "
+                                "\"%1/yard-kiosk/kiosk.ini\" cannot be read.\n")
+                     .arg(configHome.path()));
+    }
+
+    void reseedsTheStorageSettings_data() {
+        QTest::addColumn<QByteArray>("storageKey");
+        QTest::addColumn<bool>("kioskRunning");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("saying");
+        const QByteArray newKey = QByteArray(64, 'n').toBase64();
+        QTest::newRow("a new key")
+            << newKey << false << 0
+            << "ok: storage settings: blobStorageAccountName, blobStorageAccountKey, "
+               "blobStorageContainerName, blobStorageApiVersion were written into the store\n";
+        QTest::newRow("beside a running kiosk")
+            << newKey << true << 3 << "another kiosk is already running with the data folder";
+        QTest::newRow("the key left out")
+            << QByteArray() << false << 2
+            << "failed: storage settings: the settings file leaves blobStorageAccountKey empty";
+    }
+
+    // A key rotation: the store was seeded with the old key, the settings file has the new one.
+    void reseedsTheStorageSettings() {
+        QFETCH(QByteArray, storageKey);
+        QFETCH(bool, kioskRunning);
+        QFETCH(int, exitCode);
+        QFETCH(QString, saying);
+        const QString oldKey = QString::fromLatin1(QByteArray(64, 'o').toBase64());
+        QTemporaryDir folder;
+        KioskRun kiosk(folder);
+        QVERIFY(kiosk.writeSettings(settingsFor(refusingBackend(), kiosk.dataDir()) +
+                                    "blobStorageAccountName=yardselfies\n"
+                                    "blobStorageContainerName=yard-2-selfies\n"
+                                    "blobStorageAccountKey=" +
+                                    storageKey + "\n"));
+        {
+            EncryptedFileStore store(kiosk.dataDir());
+            const QList<std::pair<QString, QString>> seeded = {
+                {"azure_blob_account_name", "yardselfies"},
+                {"azure_blob_account_key", oldKey},
+                {"azure_blob_container_name", "shiftloom-selfies"},
+                {"azure_blob_api_version", "2021-06-08"}};
+            for (const auto& [key, value] : seeded) {
+                QVERIFY(QCoro::waitFor(store.write(key, value)));
+            }
+        }
+        if (kioskRunning) {
+            kiosk.start({});
+            QVERIFY(kiosk.waitUntilRunning());
+        }
+
+        KioskRun reseed(folder);
+        reseed.start({QStringLiteral("--reseed-storage")}, false);
+        QVERIFY(reseed.waitForExit(startLimitMs));
+        QCOMPARE(reseed.process.exitCode(), exitCode);
+        const QString said =
+            QString::fromUtf8(reseed.process.readAllStandardOutput()) + reseed.errors();
+        QVERIFY2(said.contains(saying), qPrintable(said));
+        QVERIFY(!said.contains(oldKey) && (storageKey.isEmpty() || !said.contains(storageKey)));
+        if (kioskRunning) {
+            kiosk.signal(SIGTERM);
+            QVERIFY(kiosk.waitForExit(startLimitMs));
+        }
+
+        EncryptedFileStore store(kiosk.dataDir());
+        const bool written = exitCode == 0;
+        QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("azure_blob_account_key"))),
+                 std::optional(written ? QString::fromLatin1(storageKey) : oldKey));
+        QCOMPARE(QCoro::waitFor(store.read(QStringLiteral("azure_blob_container_name"))),
+                 std::optional<QString>(written ? "yard-2-selfies" : "shiftloom-selfies"));
     }
 
     // A kiosk started by a restart waits for the kiosk it replaces to let the lock go.

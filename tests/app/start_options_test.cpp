@@ -12,6 +12,7 @@ class StartOptionsTest : public QObject {
         const auto* options = std::get_if<StartOptions>(&parsed);
         QVERIFY(options);
         QCOMPARE(options->configPath, QStringLiteral("/etc/kiosk.ini"));
+        QCOMPARE(options->configOrigin, SettingsFileOrigin::configOption);
         QVERIFY(options->windowed);
         QVERIFY(!options->diagnose);
         QCOMPARE(options->route, std::optional<QString>(QStringLiteral("/clockInOutScreen")));
@@ -22,6 +23,7 @@ class StartOptionsTest : public QObject {
         const auto* options = std::get_if<StartOptions>(&parsed);
         QVERIFY(options);
         QVERIFY(options->configPath.endsWith(QLatin1String("/kiosk.ini")));
+        QCOMPARE(options->configOrigin, SettingsFileOrigin::defaultFile);
         QVERIFY(!options->windowed);
         QVERIFY(!options->route);
     }
@@ -34,6 +36,8 @@ class StartOptionsTest : public QObject {
         QTest::newRow("unknown option")
             << QStringList{"kiosk", "--fullscreen"} << 2 << "fullscreen";
         QTest::newRow("route without a name") << QStringList{"kiosk", "--route"} << 2 << "route";
+        QTest::newRow("diagnose and reseed at once")
+            << QStringList{"kiosk", "--diagnose", "--reseed-storage"} << 2 << "one at a time";
         QTest::newRow("stray argument") << QStringList{"kiosk", "kiosk.ini"} << 2 << "kiosk.ini";
     }
 

@@ -15,6 +15,8 @@ QString accountKey(qsizetype bytes = 64) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(SettingsFileOrigin)
+
 class SettingsTest : public QObject {
     Q_OBJECT
 
@@ -215,9 +217,25 @@ class SettingsTest : public QObject {
         QVERIFY2(!error, error ? qPrintable(error->message()) : "");
     }
 
-    void unreadableFileIsRefused() {
-        const auto result = loadDeploymentSettings(dir_.filePath("absent.ini"), "/unused");
-        QVERIFY(std::holds_alternative<SettingsError>(result));
+    void unreadableFileIsRefusedByItsPath_data() {
+        QTest::addColumn<SettingsFileOrigin>("origin");
+        QTest::addColumn<QString>("message");  // %1: the path
+        QTest::newRow("named by --config")
+            << SettingsFileOrigin::configOption
+            << "Setting \"--config\" names the file \"%1\", which cannot be read.";
+        QTest::newRow("the default file")
+            << SettingsFileOrigin::defaultFile
+            << "Setting \"--config\" is not given, and the default file \"%1\" cannot be read.";
+    }
+
+    void unreadableFileIsRefusedByItsPath() {
+        QFETCH(SettingsFileOrigin, origin);
+        QFETCH(QString, message);
+        const QString path = dir_.filePath("absent.ini");
+        const auto result = loadDeploymentSettings(path, "/unused", origin);
+        const auto* error = std::get_if<SettingsError>(&result);
+        QVERIFY(error);
+        QCOMPARE(error->message(), message.arg(path));
     }
 };
 

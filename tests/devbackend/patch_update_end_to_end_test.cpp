@@ -226,6 +226,8 @@ class PatchUpdateEndToEndTest : public QObject {
         const QString dist = workPath("dist-1");
         QVERIFY(QDir().mkpath(dist));
         QVERIFY(QFile::copy(QStringLiteral(KIOSK_PATH), QDir(dist).filePath("kiosk")));
+        QVERIFY(QFile::copy(QStringLiteral(KIOSK_CAMERA_MODULE),
+                            QDir(dist).filePath(QFileInfo(KIOSK_CAMERA_MODULE).fileName())));
         const QUrl feed = publish(1, dist);
         QVERIFY(feed.isValid());
         writeSettings(feed);
@@ -274,20 +276,23 @@ class PatchUpdateEndToEndTest : public QObject {
         QVERIFY(finishes(kiosk));
     }
 
-    // Patch 2 exits at once: it is installed and started by the restart and by the next start;
-    // at the start after that it is set aside and patch 1 runs again, and the feed's patch 2
-    // is not fetched again.
-    void aPatchThatCannotStartIsSetAsideAfterTwoStarts() {
+    // Patch 2 exits at once: the kiosk that installed it and restarted into it sees it end
+    // before its first frame, sets it aside and starts the kiosk again, which runs patch 1; the
+    // feed's patch 2 is not fetched again. No start from outside is needed.
+    void aPatchThatExitsAfterTheRestartIsSetAsideAndPatch1Runs() {
         const QString dist = workPath("dist-2");
         QVERIFY(QDir().mkpath(dist));
         QFile program(QDir(dist).filePath("kiosk"));
         QVERIFY(program.open(QIODevice::WriteOnly));
         program.write("#!/bin/sh\nexit 3\n");
         program.close();
+        QVERIFY(QFile::copy(QStringLiteral(KIOSK_CAMERA_MODULE),
+                            QDir(dist).filePath(QFileInfo(KIOSK_CAMERA_MODULE).fileName())));
         const QUrl feed = publish(2, dist);
         QVERIFY(feed.isValid());
         writeSettings(feed);
 
+        const QList<qint64> earlier = console_->writers();
         QProcess& installer = startKiosk();
         const qint64 installerPid = installer.processId();
         QVERIFY(finishes(installer));
@@ -297,31 +302,31 @@ class PatchUpdateEndToEndTest : public QObject {
             containsEnding(installing,
                            "Update notice: Update ready. Restarting to install Patch 2 pending."),
             qPrintable(installing.join('\n')));
-        // The restart started patch 2, which ended at once.
-        QVERIFY(QTest::qWaitFor([this] { return patches_->unconfirmedStarts(2) == 1; }, kWaitMs));
-
-        QProcess& second = startKiosk();
-        QVERIFY(finishes(second));
-        QCOMPARE(second.exitCode(), 3);
-        QCOMPARE(patches_->unconfirmedStarts(2), 2);
-        QVERIFY(!patches_->isBad(2));
-
-        QProcess& third = startKiosk();
-        const qint64 pid = third.processId();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return containsEnding(console_->of(pid), "Version footer: PROD v1.0.7 Patch 1");
-            },
-            kWaitMs));
+        // The restart started patch 2, which ended at once; the installer set it aside and
+        // started the kiosk again, which runs patch 1.
         QVERIFY(patches_->isBad(2));
-        const QStringList lines = console_->of(pid);
+        std::optional<qint64> rerun;
+        const bool rerunShown = QTest::qWaitFor(
+            [&] {
+                for (const LogLine& line : console_->lines()) {
+                    if (line.pid != installerPid && !earlier.contains(line.pid) &&
+                        line.text.endsWith("Version footer: PROD v1.0.7 Patch 1")) {
+                        rerun = line.pid;
+                    }
+                }
+                return rerun.has_value();
+            },
+            kWaitMs);
+        QVERIFY2(
+            rerunShown,
+            qPrintable(console_->lines().isEmpty() ? QString() : console_->lines().last().text));
+        QVERIFY(alive(*rerun));
+        const QStringList lines = console_->of(*rerun);
         QVERIFY(containsEnding(lines, "Starting patch 1"));
         QVERIFY(containsEnding(lines, "Shorebird update status: upToDate"));
         QVERIFY(lines.filter("Update notice:").isEmpty());
-        third.terminate();
-        QVERIFY(finishes(third));
+        QVERIFY(end(*rerun));
     }
 };
-
 QTEST_GUILESS_MAIN(PatchUpdateEndToEndTest)
 #include "patch_update_end_to_end_test.moc"

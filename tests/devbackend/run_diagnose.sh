@@ -52,11 +52,13 @@ echo "$output"
 
 [ "$status" -eq 0 ] || failures+=("exit code $status")
 checks=$(sed -E 's/^[a-z]+: ([^:]+): .*$/\1/' <<<"$output" | paste -sd, -)
-[ "$checks" = "store,backend,selfie upload,cameras,site,device,update feed" ] ||
+[ "$checks" = "store,backend,selfie upload,storage settings,cameras,site,device,update feed" ] ||
     failures+=("the checks were: $checks")
 if grep -qv '^ok: ' <<<"$output"; then
     failures+=("a check did not pass")
 fi
+grep -qx 'ok: selfie upload: a test photo was stored (HTTP 201) and deleted (HTTP 202)' <<<"$output" ||
+    failures+=("the test photo was not deleted again")
 grep -qx 'ok: site: VIVIDERE (the nearest yard to the position fix)' <<<"$output" ||
     failures+=("the NMEA replay did not place the kiosk in VIVIDERE")
 

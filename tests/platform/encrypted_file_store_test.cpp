@@ -1,7 +1,5 @@
 #include "platform/encrypted_file_store.h"
 
-#include <sys/resource.h>
-
 #include <QCoroTask>
 #include <QDir>
 #include <QFile>
@@ -9,7 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
+
+#include "file_size_limit.h"
 
 namespace {
 
@@ -70,27 +69,6 @@ class StoreLog {
     }
 
     QtMessageHandler previous_;
-};
-
-// Lowers this process's file size limit. The kernel enforces it for root as well, so a write
-// that grows a file past it fails part-way (EFBIG) however the folder's permissions are set.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = previous_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
 };
 
 // Puts a plain file where the data folder was, so no file can be created in it, even by root.

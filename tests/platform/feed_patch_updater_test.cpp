@@ -97,11 +97,22 @@ enum class Fault {
     Unreachable,
     StopsMidFile,
     PathLeavesFolder,
+    Expired,
+    RolledBack,
+    HugeSize,
+    UnboundedSize,
 };
 
-// A manifest the publisher's tool would never write, signed with the feed's key.
-void serveSignedManifest(Scene& scene, const QJsonObject& manifest) {
-    const QByteArray json = QJsonDocument(manifest).toJson();
+// A manifest of patch 4 with one file, which the publisher's tool would never write, signed
+// with the feed's key.
+void serveSignedManifest(Scene& scene, const QString& executable, const QJsonObject& file) {
+    const QByteArray json = QJsonDocument(QJsonObject{{"release", kioskRelease()},
+                                                      {"patch", 4},
+                                                      {"issued", "2020-01-01T00:00:00Z"},
+                                                      {"expires", "2999-01-01T00:00:00Z"},
+                                                      {"executable", executable},
+                                                      {"files", QJsonArray{file}}})
+                                .toJson();
     scene.server.reply("/feed/manifest.json", 200, json, "application/octet-stream");
     scene.server.reply("/feed/manifest.sig", 200, signManifest(json, scene.feed.keys.secretKey),
                        "application/octet-stream");
@@ -132,7 +143,7 @@ class FeedPatchUpdaterTest : public QObject {
         QCOMPARE(readFile(installed.filePath("files/kiosk")), kProgram);
         QCOMPARE(readFile(installed.filePath("files/assets/logo.png")), kLogo);
         QVERIFY(QFileInfo(installed.filePath("files/kiosk")).isExecutable());
-        QCOMPARE(scene.patches().verified(1, PatchCheck::hashes)->patch, 1);
+        QCOMPARE(scene.patches().verified(1)->patch, 1);
         QVERIFY(!QFileInfo::exists(scene.patches().stagingDir()));
         QCOMPARE(valueOf(updater.readNextPatch()), 1);
         QCOMPARE(valueOf(updater.checkForUpdate()), Status::restartRequired);
@@ -183,6 +194,76 @@ class FeedPatchUpdaterTest : public QObject {
         QCOMPARE(valueOf(updater.checkForUpdate()), Status::upToDate);
     }
 
+    // The bookkeeping of a failed patch lies outside its folder: a download that replaces the
+    // folder (or anyone removing it) does not make the patch new again.
+    void aFailedPatchStaysFailedWhenItsFolderGoes() {
+        Scene scene;
+        const QString published = scene.feed.publish(2, {{"kiosk", kProgram}}, kioskRelease());
+        TestPatchFeed::install(published, scene.patches().folderOf(2));
+        scene.patches().markBad(2, "it could not be started");
+        QVERIFY(QDir(scene.patches().folderOf(2)).removeRecursively());
+        TestPatchFeed::serve(scene.server, published);
+        FeedPatchUpdater updater(scene.config);
+        QCOMPARE(valueOf(updater.checkForUpdate()), Status::upToDate);
+        QVERIFY(failureOf(updater.update()).contains("failed to start here before"));
+        QCOMPARE(scene.patches().numbersNewestFirst(), QList<int>{});
+    }
+
+    // An installed patch that a start would pass over (one changed byte, an unlisted file) is
+    // no next patch and asks for no restart: it is downloaded again.
+    void anInstalledPatchThatWouldNotStartIsFetchedAgain_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("one changed byte") << "files/kiosk";
+        QTest::newRow("an unlisted qt.conf") << "files/qt.conf";
+    }
+
+    void anInstalledPatchThatWouldNotStartIsFetchedAgain() {
+        QFETCH(QString, change);
+        Scene scene;
+        const QString published = scene.feed.publish(3, {{"kiosk", kProgram}}, kioskRelease());
+        TestPatchFeed::install(published, scene.patches().folderOf(3));
+        const QString changed = QDir(scene.patches().folderOf(3)).filePath(change);
+        QByteArray contents = QFileInfo::exists(changed) ? readFile(changed) : "[Paths]\n";
+        contents[0] = char(contents[0] ^ 1);
+        writeFile(changed, contents);
+        TestPatchFeed::serve(scene.server, published);
+        FeedPatchUpdater updater(scene.config);
+
+        QCOMPARE(valueOf(updater.readNextPatch()), std::nullopt);
+        QCOMPARE(valueOf(updater.checkForUpdate()), Status::outdated);
+        QCOMPARE(failureOf(updater.update()), QString());
+        QCOMPARE(valueOf(updater.readNextPatch()), 3);
+        QCOMPARE(readFile(QDir(scene.patches().folderOf(3)).filePath("files/kiosk")), kProgram);
+        QVERIFY(!QFileInfo::exists(QDir(scene.patches().folderOf(3)).filePath("files/qt.conf")));
+    }
+
+    void aDiskWithoutRoomIsRefusedBeforeTheDownload() {
+        Scene scene;
+        scene.config.spareBytes = qint64(1) << 60;
+        TestPatchFeed::serve(scene.server,
+                             scene.feed.publish(1, {{"kiosk", kProgram}}, kioskRelease()));
+        FeedPatchUpdater updater(scene.config);
+        const QString update = failureOf(updater.update());
+        QVERIFY2(update.contains("needs") && update.contains("bytes free"), qPrintable(update));
+        QCOMPARE(scene.server.count("/feed/files/kiosk"), 0);
+    }
+
+    // Only the running patch and the one below it stay when a newer one is fetched.
+    void patchesBelowTheFallbackAreRemoved() {
+        Scene scene;
+        for (int patch : {1, 2}) {
+            TestPatchFeed::install(scene.feed.publish(patch, {{"kiosk", "x"}}, kioskRelease()),
+                                   scene.patches().folderOf(patch));
+        }
+        scene.runFrom(3);
+        TestPatchFeed::serve(scene.server,
+                             scene.feed.publish(4, {{"kiosk", kProgram}}, kioskRelease()));
+        FeedPatchUpdater updater(scene.config);
+        QCOMPARE(failureOf(updater.update()), QString());
+        QCOMPARE(scene.patches().numbersNewestFirst(), (QList<int>{4, 3, 2}));
+        QCOMPARE(scene.patches().highestAccepted(), 4);
+    }
+
     void badFeedsFailWithNothingInstalled_data() {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QString>("checkFailure");   // "": the check passes
@@ -210,6 +291,14 @@ class FeedPatchUpdaterTest : public QObject {
         QTest::newRow("path leaving the patch folder")
             << Fault::PathLeavesFolder << "leaves the patch folder"
             << "leaves the patch folder";
+        QTest::newRow("expired manifest (a frozen feed)") << Fault::Expired << "it expired at"
+                                                          << "it expired at";
+        QTest::newRow("older than a patch accepted before")
+            << Fault::RolledBack << "patch 5 was accepted here before (no rollback)"
+            << "no rollback";
+        const QString refusedSize = "has no size from 0 to 1073741824 bytes";
+        QTest::newRow("2^40 bytes declared") << Fault::HugeSize << refusedSize << refusedSize;
+        QTest::newRow("1e300 bytes declared") << Fault::UnboundedSize << refusedSize << refusedSize;
     }
 
     void badFeedsFailWithNothingInstalled() {
@@ -227,6 +316,18 @@ class FeedPatchUpdaterTest : public QObject {
             fault == Fault::WrongSignature ? makePatchKeyPair().secretKey : QByteArray();
         const QString published = scene.feed.publish(fault == Fault::LowerPatch ? 2 : 4,
                                                      {{"kiosk", kProgram}}, release, secret);
+        if (fault == Fault::RolledBack) {
+            // Patch 5 was installed once; its folder has gone since.
+            TestPatchFeed::install(scene.feed.publish(5, {{"kiosk", "5"}}, kioskRelease()),
+                                   scene.patches().stagingDir());
+            QVERIFY(scene.patches().installStaged(5));
+            QVERIFY(QDir(scene.patches().folderOf(5)).removeRecursively());
+        }
+        if (fault == Fault::Expired) {
+            scene.config.now = [] {
+                return QDateTime::currentDateTimeUtc().addDays(31);
+            };
+        }
         TestPatchFeed::serve(scene.server, published);
         QByteArray served = kProgram;
         switch (fault) {
@@ -248,19 +349,22 @@ class FeedPatchUpdaterTest : public QObject {
                 break;
             case Fault::PathLeavesFolder:
                 serveSignedManifest(
-                    scene,
+                    scene, "../escape",
                     QJsonObject{
-                        {"release", kioskRelease()},
-                        {"patch", 4},
-                        {"executable", "../escape"},
-                        {"files",
-                         QJsonArray{QJsonObject{
-                             {"path", "../escape"},
-                             {"size", 4},
-                             {"sha256",
-                              QString(Sha256::ofFile(scene.installedProgram()).toHex())}}}}});
+                        {"path", "../escape"},
+                        {"size", 4},
+                        {"sha256", QString(Sha256::ofFile(scene.installedProgram()).toHex())}});
                 scene.server.reply("/feed/files/../escape", 200, "evil",
                                    "application/octet-stream");
+                break;
+            case Fault::HugeSize:
+            case Fault::UnboundedSize:
+                serveSignedManifest(
+                    scene, "kiosk",
+                    QJsonObject{
+                        {"path", "kiosk"},
+                        {"size", fault == Fault::HugeSize ? double(qint64(1) << 40) : 1e300},
+                        {"sha256", QString(64, '0')}});
                 break;
             default:
                 break;
@@ -282,11 +386,12 @@ class FeedPatchUpdaterTest : public QObject {
         const InstalledPatches patches = scene.patches();
         QCOMPARE(patches.numbersNewestFirst(),
                  runningPatch > 0 ? QList<int>{runningPatch} : QList<int>{});
+        QVERIFY(patches.highestAccepted() == (fault == Fault::RolledBack ? 5 : 0));
         QVERIFY(!QFileInfo::exists(patches.stagingDir()));
         QVERIFY(!QFileInfo::exists(QDir(patches.root()).filePath("escape")));
         QCOMPARE(readFile(scene.installedProgram()), kInstalledProgram);
         if (runningPatch > 0) {
-            QCOMPARE(patches.verified(runningPatch, PatchCheck::hashes)->patch, runningPatch);
+            QCOMPARE(patches.verified(runningPatch)->patch, runningPatch);
         }
     }
 

@@ -1,9 +1,15 @@
 #include "platform/module_camera.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "config/release.h"
+#include "platform/camera_module_location.h"
+#include "platform/installed_patches.h"
+#include "test_patch_feed.h"
 
 namespace {
 
@@ -18,6 +24,23 @@ std::optional<bool> multimediaMapped() {
     return std::nullopt;
 }
 
+ModuleCamera::Locate moduleIn(const QString& folder) {
+    return [folder]() -> Outcome<QString> {
+        return QDir(folder).filePath(cameraModuleFileName());
+    };
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The module that loads and answers, where a patch's own should have been.
+const QString kWorkingModule =
+    QDir(QStringLiteral(KIOSK_CAMERA_MODULE_DIR)).filePath(cameraModuleFileName());
+
+enum class Planted { swappedAfterTheStart, unlisted };
+
 }  // namespace
 
 class ModuleCameraTest : public QObject {
@@ -25,7 +48,7 @@ class ModuleCameraTest : public QObject {
 
   private slots:
     void theModuleIsLoadedAtTheFirstListingAndAnswers() {
-        ModuleCamera camera({QStringLiteral(KIOSK_CAMERA_MODULE_DIR)});
+        ModuleCamera camera(moduleIn(QStringLiteral(KIOSK_CAMERA_MODULE_DIR)));
         QCOMPARE(multimediaMapped().value_or(false), false);
 
         const auto listed = QCoro::waitFor(camera.availableCameras());
@@ -38,7 +61,7 @@ class ModuleCameraTest : public QObject {
 
     void aFolderWithoutTheModuleIsAFailureOfEveryStep() {
         const QTemporaryDir empty;
-        ModuleCamera camera({empty.path()});
+        ModuleCamera camera(moduleIn(empty.path()));
         const auto listed = QCoro::waitFor(camera.availableCameras());
         QVERIFY(!listed);
         QVERIFY2(listed.error().startsWith("the camera module cannot be loaded"),
@@ -46,6 +69,50 @@ class ModuleCameraTest : public QObject {
         const auto controller = camera.createController({"any", "Any", {}});
         QVERIFY(!controller);
         QCOMPARE(controller.error(), listed.error());
+    }
+
+    // A patch's program loads only its patch's module as signed, checked when it is loaded:
+    // a module swapped in after the patch was started, or one the manifest does not list, is
+    // never loaded, although it would load and answer.
+    void aPatchLoadsOnlyItsSignedModule_data() {
+        QTest::addColumn<Planted>("planted");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("swapped after the start")
+            << Planted::swappedAfterTheStart
+            << "the camera module cannot be loaded (the camera module of patch 1 does not match "
+               "its manifest)";
+        QTest::newRow("not in the manifest")
+            << Planted::unlisted
+            << "the camera module cannot be loaded (patch 1 ships no camera module "
+               "(libkiosk_qt_camera.so))";
+    }
+
+    void aPatchLoadsOnlyItsSignedModule() {
+        QFETCH(Planted, planted);
+        QFETCH(QString, failure);
+        TestPatchFeed feed;
+        const QTemporaryDir data;
+        const InstalledPatches patches(data.path(), kioskRelease(), feed.keys.publicKey);
+        TestPatchFeed::Files files{{"kiosk", "program"}};
+        if (planted == Planted::swappedAfterTheStart) {
+            files.insert(cameraModuleFileName(), "the module as signed");
+        }
+        TestPatchFeed::install(feed.publish(1, files, kioskRelease()), patches.folderOf(1));
+        const QDir patchFiles(QDir(patches.folderOf(1)).filePath("files"));
+        const QString program = patchFiles.filePath("kiosk");
+        const QString module = patchFiles.filePath(cameraModuleFileName());
+        if (planted == Planted::swappedAfterTheStart) {
+            QCOMPARE(checkedCameraModule(program, patches).value(), module);
+        }
+
+        ModuleCamera camera([&] { return checkedCameraModule(program, patches); });
+        QFile::remove(module);
+        QVERIFY(QFile::copy(kWorkingModule, module));
+        QCOMPARE(readFile(module), readFile(kWorkingModule));
+
+        const auto listed = QCoro::waitFor(camera.availableCameras());
+        QVERIFY(!listed);
+        QCOMPARE(listed.error(), failure);
     }
 };
 

@@ -24,7 +24,7 @@ struct Scene {
     }
 
     std::optional<int> chosen() const {
-        const std::optional<PatchStart> start = choosePatchToStart(patches);
+        const std::optional<PatchStart> start = choosePatchToStart(patches, StartCounting::counted);
         return start ? std::optional<int>(start->patch) : std::nullopt;
     }
 
@@ -47,7 +47,8 @@ class PatchLaunchTest : public QObject {
   private slots:
     void newestVerifiedPatchStarts() {
         Scene scene;
-        const std::optional<PatchStart> start = choosePatchToStart(scene.patches);
+        const std::optional<PatchStart> start =
+            choosePatchToStart(scene.patches, StartCounting::counted);
         QVERIFY(start);
         QCOMPARE(start->patch, 3);
         QCOMPARE(start->executable, QDir(scene.patches.folderOf(3)).filePath("files/kiosk"));
@@ -63,11 +64,52 @@ class PatchLaunchTest : public QObject {
         QCOMPARE(scene.chosen(), std::nullopt);
     }
 
+    // Anything beside the listed files refuses the patch; links in the data folder are taken
+    // away, never followed.
+    void aPatchFolderHoldsExactlyItsFiles_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("qt.conf beside the program") << "files/qt.conf";
+        QTest::newRow("a platform plugin") << "files/platforms/libqxcb.so";
+        QTest::newRow("a file beside the manifest") << "notes.txt";
+    }
+
+    void aPatchFolderHoldsExactlyItsFiles() {
+        QFETCH(QString, planted);
+        Scene scene;
+        const QString path = QDir(scene.patches.folderOf(3)).filePath(planted);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Paths]\nPlugins=/tmp/evil\n");
+        file.close();
+        QCOMPARE(scene.chosen(), 2);
+        QVERIFY(scene.patches.verified(3).error().contains(planted));
+    }
+
+    void linksInTheDataFolderAreNeverFollowed() {
+        Scene scene;
+        QTemporaryDir elsewhere;
+        const QString victim = QDir(elsewhere.path()).filePath("precious");
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.close();
+        QVERIFY(QFile::link(elsewhere.path(), scene.patches.stagingDir()));
+        QVERIFY(QFile::link(victim, scene.patches.folderOf(3) + ".starts"));
+        scene.patches.clearStaging();
+        scene.patches.countStart(3);
+        QVERIFY(!QFileInfo(scene.patches.stagingDir()).isSymLink());
+        QFile kept(victim);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+        QCOMPARE(scene.patches.unconfirmedStarts(3), 1);
+    }
+
     void patchOfAnotherKeyIsPassedOver() {
         Scene scene;
         const InstalledPatches otherKey(scene.data.path(), kioskRelease(),
                                         makePatchKeyPair().publicKey);
-        QCOMPARE(choosePatchToStart(otherKey), std::nullopt);
+        QCOMPARE(choosePatchToStart(otherKey, StartCounting::counted), std::nullopt);
     }
 
     void patchWithoutFirstFrameTwiceIsSetAside() {
@@ -76,7 +118,7 @@ class PatchLaunchTest : public QObject {
         QCOMPARE(scene.chosen(), 3);  // second start: the same
         QCOMPARE(scene.chosen(), 2);
         QVERIFY(scene.patches.isBad(3));
-        QCOMPARE(scene.patches.newestUsable(PatchCheck::sizes), 2);
+        QCOMPARE(scene.patches.newestUsable(), 2);
 
         scene.patches.markHealthy(2);  // patch 2 drew its first frame
         QCOMPARE(scene.chosen(), 2);
@@ -86,7 +128,8 @@ class PatchLaunchTest : public QObject {
 
     void restartThatCannotStartSaysWhy() {
         bool left = false;
-        ProcessRestart restart(QStringLiteral("/nonexistent/kiosk"), [&left] { left = true; });
+        ProcessRestart restart(QStringLiteral("/nonexistent/kiosk"),
+                               [&left](RestartedKiosk) { left = true; });
         const Outcome<RestartAnswer> answer = QCoro::waitFor(restart.restartApplication());
         QVERIFY(answer);
         QVERIFY(!answer->success);
@@ -105,7 +148,7 @@ class PatchLaunchTest : public QObject {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         qputenv(patch_environment::runningPatch, "3");
         bool left = false;
-        ProcessRestart restart(script, [&left] { left = true; });
+        ProcessRestart restart(script, [&left](RestartedKiosk) { left = true; });
         const Outcome<RestartAnswer> answer = QCoro::waitFor(restart.restartApplication());
         qunsetenv(patch_environment::runningPatch);
         QVERIFY(answer && answer->success);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "clock_screen_scene.h"
+#include "notice_colours.h"
 #include "sample_time_sheet.h"
 #include "widgets/common/time_sheet_table.h"
 #include "widgets/work_done_selection_widget.h"
@@ -65,7 +66,7 @@ class ClockInOutScreenTest : public QObject {
 
         QTRY_COMPARE(scene.kiosk().navigator().routeNames(), QStringList({"/"}));
         QCOMPARE(scene.kiosk().context().notices().text(), QString("Clocked In successfully!"));
-        QCOMPARE(scene.kiosk().context().notices().background(), Notices::success);
+        QCOMPARE(scene.kiosk().context().notices().background(), notice_colour::green);
     }
 
     void aClockOutSendsThreeItemsInTapOrderAndTheOutSelfie() {
@@ -100,7 +101,7 @@ class ClockInOutScreenTest : public QObject {
         QVERIFY(!body.contains("SelfieOutUrl"));
         QTRY_COMPARE(scene.kiosk().context().notices().text(),
                      QString("Clocked In successfully, but selfie upload failed."));
-        QCOMPARE(scene.kiosk().context().notices().background(), Notices::success);
+        QCOMPARE(scene.kiosk().context().notices().background(), notice_colour::green);
         QTRY_COMPARE(scene.kiosk().navigator().depth(), 1);
     }
 
@@ -113,7 +114,7 @@ class ClockInOutScreenTest : public QObject {
         QVERIFY(scene.takePhoto());
         scene.press("clockInButton");
         QTRY_COMPARE(scene.kiosk().context().notices().text(), QString("Shift already open"));
-        QCOMPARE(scene.kiosk().context().notices().background(), Notices::failure);
+        QCOMPARE(scene.kiosk().context().notices().background(), notice_colour::red);
         QVERIFY(!scene.screen()->isPunching());
         QCOMPARE(scene.kiosk().navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
     }

@@ -1,5 +1,6 @@
 #include "screens/home_page.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,6 +13,7 @@
 #include "closed_port.h"
 #include "test_http_server.h"
 #include "test_kiosk.h"
+#include "view_driving.h"
 
 namespace {
 
@@ -68,9 +70,15 @@ class HomePageTest : public QObject {
         }
     }
 
+    // The countdown a person sees: in the home card, or over the screen opened above it.
     QString countdown() {
-        return shown("countdownNotice") ? bottomHome()->findChild<QLabel*>("countdownText")->text()
-                                        : QString();
+        for (const char* name : {"countdownText", "inactivityBannerText"}) {
+            auto* text = kiosk_->window().findChild<QLabel*>(QLatin1String(name));
+            if (text && text->isVisible()) {
+                return text->text();
+            }
+        }
+        return {};
     }
 
   private slots:
@@ -295,24 +303,79 @@ class HomePageTest : public QObject {
         QTest::mouseRelease(title, Qt::LeftButton);
     }
 
-    void touchesOnAScreenAboveDoNotRestartIt() {
+    // The two minutes count from the last touch on any screen: a screen above the home screen
+    // stays while it is touched, warns, and closes two minutes after its last touch.
+    void touchesOnAScreenAboveRestartIt() {
         Durations durations;
-        durations.inactivityTick = std::chrono::milliseconds(20);
-        QElapsedTimer since;
-        since.start();
+        durations.inactivityTick = std::chrono::hours(1);
         start(durations);
         kiosk_->navigator().pushNamed("/registerScreen");
-        QCOMPARE(kiosk_->navigator().depth(), 2);
-        while (kiosk_->navigator().depth() == 2 && since.elapsed() < 20000) {
-            QWidget* above = kiosk_->navigator().top();
-            QTest::mousePress(above, Qt::LeftButton);
-            QTest::mouseRelease(above, Qt::LeftButton);
-            QTest::qWait(50);
+        QTRY_VERIFY(kiosk_->navigator().top()->isVisible());
+        for (int touch = 0; touch < 3; ++touch) {
+            tick(100);
+            QVERIFY(countdown().contains(" 20 "));
+            QVERIFY(tapThroughWindow(kiosk_->navigator().top()->findChild<QWidget*>("formCard")));
+            QCOMPARE(kiosk_->navigator().depth(), 2);
         }
+        tick(14);
+        QCOMPARE(countdown(), QString());
+        tick();
+        QCOMPARE(countdown(),
+                 QString("Due to inactivity, the application will be closed in 105 seconds"));
+        tick(104);
+        QCOMPARE(kiosk_->navigator().depth(), 2);
+        tick();
         QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
-        // The 120 ticks of the run that began when the home screen was made.
-        QVERIFY2(since.elapsed() >= 120 * 20 * 95 / 100,
-                 qPrintable(QString::number(since.elapsed())));
+    }
+
+    // Opening a screen above the home screen starts the count again, also when the home
+    // screen's count had run out before the card was read.
+    void openingAScreenAboveStartsTheCountAgain_data() {
+        QTest::addColumn<int>("ticksBefore");
+        QTest::newRow("100 s after the last touch") << 100;
+        QTest::newRow("after the count ran out") << 120;
+    }
+
+    void openingAScreenAboveStartsTheCountAgain() {
+        QFETCH(int, ticksBefore);
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        start(durations);
+        tick(ticksBefore);
+        QTest::keyClicks(input(), "4711");
+        QTRY_COMPARE(kiosk_->navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
+        QVERIFY(inactivityTimer()->isActive());
+        tick(15);
+        QCOMPARE(countdown(),
+                 QString("Due to inactivity, the application will be closed in 105 seconds"));
+        tick(104);
+        QCOMPARE(kiosk_->navigator().depth(), 2);
+        tick();
+        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
+    }
+
+    // A reset that closes a dialog with the screen under it gives the card input the focus back:
+    // no red focus button, and the next card goes through.
+    void theCardInputHoldsTheFocusAfterAResetThatClosedADialog() {
+        Durations durations;
+        durations.inactivityTick = std::chrono::hours(1);
+        durations.clockRefresh = std::chrono::milliseconds(10);
+        start(durations);
+        kiosk_->navigator().pushNamed("/registerScreen");
+        QTRY_VERIFY(kiosk_->navigator().top()->isVisible());
+        auto* dialog = new QDialog(kiosk_->navigator().top());
+        dialog->setObjectName("openDialog");
+        dialog->resize(300, 200);
+        dialog->open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        tick(120);
+        QCOMPARE(kiosk_->navigator().routeNames(), QStringList({"/"}));
+        QTRY_VERIFY(!kiosk_->window().findChild<QDialog*>("openDialog"));
+        QTRY_VERIFY(input()->hasFocus());
+        QTRY_VERIFY(shown("focusReady"));
+        QVERIFY(!shown("focusButton"));
+        typeIntoFocus("2222");
+        QTRY_COMPARE(server_->count(cardCheck), 1);
     }
 
     void theResetKeepsTheErrorBox() {

@@ -1,5 +1,6 @@
 #include "screens/register_screen.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -9,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "notice_colours.h"
 #include "temp_worker_scene.h"
+#include "view_driving.h"
 #include "widgets/face_capture_widget.h"
 
 namespace {
@@ -62,14 +65,25 @@ class RegisterScreenTest : public QObject {
 
     // The registration form filled and ready to send.
     void prepareRegistration(const QString& phone = QStringLiteral("5551234567")) {
-        scene_->press(QStringLiteral("modeSwitch"));
-        scene_->fillRegistration(phone);
-        scene_->press(QStringLiteral("shiftPill:Hourly"));
+        QVERIFY(scene_->press(QStringLiteral("modeSwitch")));
+        QVERIFY(scene_->fillRegistration(phone));
+        QVERIFY(scene_->press(QStringLiteral("shiftPill:Hourly")));
         QVERIFY(scene_->takePhoto());
     }
 
     QLineEdit* input(const QString& name) const {
         return scene_->screen()->findChild<QLineEdit*>(name);
+    }
+
+    // What the named input holds; a missing input fails the comparison, not the program.
+    QString textOf(const QString& name) const {
+        const QLineEdit* field = input(name);
+        return field ? field->text() : QStringLiteral("<no input %1>").arg(name);
+    }
+
+    bool layerShown() const {
+        const auto* layer = registerScreen()->findChild<QWidget*>(QStringLiteral("busyLayer"));
+        return layer && layer->isVisible();
     }
 
   private slots:
@@ -116,7 +130,7 @@ class RegisterScreenTest : public QObject {
         QCOMPARE(noticeTexts(),
                  QStringList({"Processing Data, please wait...",
                               "Registration Successful, Clocking In...", "Clock In Successful"}));
-        QCOMPARE(notices_->last().at(1).value<QColor>(), Notices::standard);
+        QCOMPARE(notices_->last().at(1).value<QColor>(), notice_colour::standard);
         // The pause: still shown, busy, then closed.
         QTest::qWait(100);
         QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/", route}));
@@ -183,7 +197,7 @@ class RegisterScreenTest : public QObject {
         QTRY_VERIFY(!screen()->isLoading());
         QVERIFY(screen()->showsRegistrationForm());
         QVERIFY(!screen()->hasCapturedImage());
-        QCOMPARE(input("firstNameInput")->text(), QString("Ana"));
+        QCOMPARE(textOf("firstNameInput"), QString("Ana"));
         auto* camera = screen()->findChild<FaceCaptureWidget*>();
         QVERIFY(camera);
         QVERIFY(camera->captureState() != FaceCaptureWidget::CaptureState::Captured);
@@ -223,15 +237,17 @@ class RegisterScreenTest : public QObject {
         scene_->press(QStringLiteral("registerButton"));
         QTRY_VERIFY(!screen()->showsRegistrationForm());
         QCOMPARE(noticeTexts().last(), reason + alreadyRegisteredLine);
-        QCOMPARE(notices_->last().at(1).value<QColor>(), Notices::failure);
+        QCOMPARE(notices_->last().at(1).value<QColor>(), notice_colour::red);
+        QCOMPARE(scene_->kiosk().context().notices().displayTime(),
+                 std::chrono::milliseconds(5000));
         QVERIFY(!screen()->isLoading());
         QVERIFY(!screen()->hasCapturedImage());
         QCOMPARE(scene_->server().count(TempWorkerScene::punchPath), 0);
         QCOMPARE(scene_->uploads(), 0);
         // Back in the registration form: the typed fields stay, the camera starts afresh.
         scene_->press(QStringLiteral("modeSwitch"));
-        QCOMPARE(input("lastNameInput")->text(), QString("Reyes"));
-        QCOMPARE(input("phoneNumberInput")->text(), QString("(555) 123 - 4567"));
+        QCOMPARE(textOf("lastNameInput"), QString("Reyes"));
+        QCOMPARE(textOf("phoneNumberInput"), QString("(555) 123 - 4567"));
         QCOMPARE(screen()->selectedCompanyCode(), std::optional<QString>("AG-7"));
         auto* camera = screen()->findChild<FaceCaptureWidget*>();
         QVERIFY(camera);
@@ -240,6 +256,7 @@ class RegisterScreenTest : public QObject {
 
     void theChecksStopASubmissionInTheirOrder_data() {
         QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("phone");
         QTest::addColumn<bool>("chooseShift");
         QTest::addColumn<bool>("takePhoto");
@@ -247,41 +264,52 @@ class RegisterScreenTest : public QObject {
         QTest::addColumn<QString>("notice");
         QTest::newRow("7 digits fail the field")
             << "Ana"
+            << "Reyes"
             << "5551234" << true << true << "Please enter a valid phone number"
             << "";
         QTest::newRow("8 digits pass the field, not the count")
             << "Ana"
+            << "Reyes"
             << "55512345" << true << true << ""
             << "Please enter a valid phone number";
         QTest::newRow("9 digits likewise") << "Ana"
+                                           << "Reyes"
                                            << "555123456" << true << true << ""
                                            << "Please enter a valid phone number";
         QTest::newRow("no shift type before the digit count") << "Ana"
+                                                              << "Reyes"
                                                               << "55512345" << false << true << ""
                                                               << "Please select a shift type";
         QTest::newRow("no photo") << "Ana"
+                                  << "Reyes"
                                   << "5551234567" << true << false << ""
                                   << "Please capture your photo before registering";
         QTest::newRow("spaces-only name and 10 digits are sent")
             << "   "
+            << "Reyes"
             << "5551234567" << true << true << ""
             << "Processing Data, please wait...";
+        QTest::newRow("no last name") << "Ana"
+                                      << ""
+                                      << "5551234567" << true << true << ""
+                                      << "";
     }
 
     void theChecksStopASubmissionInTheirOrder() {
         QFETCH(QString, first);
+        QFETCH(QString, last);
         QFETCH(QString, phone);
         QFETCH(bool, chooseShift);
         QFETCH(bool, takePhoto);
         QFETCH(QString, phoneMessage);
         QFETCH(QString, notice);
         QVERIFY(open());
-        scene_->press(QStringLiteral("modeSwitch"));
-        scene_->type(QStringLiteral("firstNameInput"), first);
-        scene_->type(QStringLiteral("lastNameInput"), QStringLiteral("Reyes"));
-        scene_->type(QStringLiteral("phoneNumberInput"), phone);
+        QVERIFY(scene_->press(QStringLiteral("modeSwitch")));
+        QVERIFY(scene_->type(QStringLiteral("firstNameInput"), first));
+        QVERIFY(scene_->type(QStringLiteral("lastNameInput"), last));
+        QVERIFY(scene_->type(QStringLiteral("phoneNumberInput"), phone));
         if (chooseShift) {
-            scene_->press(QStringLiteral("shiftPill:Piece Work/Hourly"));
+            QVERIFY(scene_->press(QStringLiteral("shiftPill:Piece Work/Hourly")));
         }
         if (takePhoto) {
             QVERIFY(scene_->takePhoto());
@@ -289,8 +317,14 @@ class RegisterScreenTest : public QObject {
         scene_->press(QStringLiteral("registerButton"));
         QCOMPARE(scene_->fieldError(QStringLiteral("phoneNumberField")), phoneMessage);
         QCOMPARE(scene_->fieldError(QStringLiteral("firstNameField")), QString());
+        QCOMPARE(scene_->fieldError(QStringLiteral("lastNameField")),
+                 last.isEmpty() ? QString("Please enter your last name") : QString());
         QCOMPARE(noticeTexts().value(0), notice);
         const bool sent = notice == QStringLiteral("Processing Data, please wait...");
+        if (!notice.isEmpty()) {
+            QCOMPARE(notices_->first().at(1).value<QColor>(),
+                     sent ? notice_colour::standard : notice_colour::red);
+        }
         QTRY_COMPARE(scene_->server().count(TempWorkerScene::signUpPath), sent ? 1 : 0);
         if (sent) {
             QCOMPARE(scene_->server().last(TempWorkerScene::signUpPath).json().value("firstName"),
@@ -310,8 +344,8 @@ class RegisterScreenTest : public QObject {
         scene_->press(QStringLiteral("resetButton"));
         QCOMPARE(scene_->fieldError(QStringLiteral("phoneNumberField")), QString());
         QVERIFY(!screen()->hasCapturedImage());
-        QCOMPARE(input("firstNameInput")->text(), QString());
-        QCOMPARE(input("phoneNumberInput")->text(), QString());
+        QCOMPARE(textOf("firstNameInput"), QString());
+        QCOMPARE(textOf("phoneNumberInput"), QString());
         QCOMPARE(screen()->selectedCompanyCode(), std::nullopt);
         QCOMPARE(screen()->punchType(), QString());
         auto* companies = screen()->findChild<QComboBox*>(QStringLiteral("companyList"));
@@ -397,10 +431,10 @@ class RegisterScreenTest : public QObject {
         scene_->type(QStringLiteral("quickPhoneNumberInput"), QStringLiteral("5551234567"));
         scene_->press(QStringLiteral("continueButton"));
         QTRY_COMPARE(noticeTexts().value(0), notice);
-        QCOMPARE(notices_->last().at(1).value<QColor>(), Notices::failure);
+        QCOMPARE(notices_->last().at(1).value<QColor>(), notice_colour::red);
         QTRY_VERIFY(!screen()->isLoading());
         QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/", route}));
-        QCOMPARE(input("quickPhoneNumberInput")->text(), QString("(555) 123 - 4567"));
+        QCOMPARE(textOf("quickPhoneNumberInput"), QString("(555) 123 - 4567"));
     }
 
     void aShortQuickNumberIsStoppedBeforeAnyCheck_data() { TempWorkerScene::addShortPhoneRows(); }
@@ -427,11 +461,101 @@ class RegisterScreenTest : public QObject {
         scene_->press(QStringLiteral("modeSwitch"));
         QVERIFY(!screen()->hasCapturedImage());
         scene_->press(QStringLiteral("modeSwitch"));
-        QCOMPARE(input("firstNameInput")->text(), QString("Ana"));
+        QCOMPARE(textOf("firstNameInput"), QString("Ana"));
         QCOMPARE(screen()->punchType(), QString("Hourly"));
         QTRY_COMPARE(screen()->findChildren<FaceCaptureWidget*>().size(), 1);
         QVERIFY(scene_->takePhoto());
         QVERIFY(screen()->hasCapturedImage());
+    }
+
+    // While the layer shows, a finger on the home button and keys sent to the field under it
+    // (Shift+Tab back to it, then another worker's number) reach nothing; the punch goes to the
+    // number that was signed up.
+    void theBusyLayerTakesTapsAndKeysDuringEveryWait_data() {
+        QTest::addColumn<QString>("wait");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("sign-up") << "sign-up"
+                                 << "phoneNumberInput";
+        QTest::newRow("punch after the sign-up") << "punch"
+                                                 << "phoneNumberInput";
+        QTest::newRow("quick check") << "quick check"
+                                     << "quickPhoneNumberInput";
+    }
+
+    void theBusyLayerTakesTapsAndKeysDuringEveryWait() {
+        QFETCH(QString, wait);
+        QFETCH(QString, field);
+        QVERIFY(open());
+        TestHttpServer& server = scene_->server();
+        constexpr int delay = 500;
+        server.replyJson(TempWorkerScene::signUpPath, 200, QJsonObject{{"success", true}},
+                         wait == "sign-up" ? delay : 0);
+        server.replyJson(TempWorkerScene::punchPath, 200, QJsonObject{{"success", true}},
+                         wait == "punch" ? delay : 0);
+        server.replyJson(TempWorkerScene::cardCheckPath, 200,
+                         QJsonObject{{"success", false}, {"errors", QJsonArray{"Unknown"}}}, delay);
+        if (wait == "quick check") {
+            QVERIFY(scene_->type(field, QStringLiteral("5551234567")));
+            QVERIFY(scene_->press(QStringLiteral("continueButton")));
+        } else {
+            prepareRegistration();
+            QVERIFY(scene_->press(QStringLiteral("registerButton")));
+        }
+        const QString waitedPath = wait == "sign-up" ? TempWorkerScene::signUpPath
+                                   : wait == "punch" ? TempWorkerScene::punchPath
+                                                     : TempWorkerScene::cardCheckPath;
+        QTRY_COMPARE(server.count(waitedPath), 1);
+        QVERIFY(layerShown());
+
+        QVERIFY(scene_->press(QStringLiteral("homeButton")));
+        QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/", route}));
+        for (int step = 0; step < 12 && QApplication::focusWidget() != input(field); ++step) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        typeIntoFocus(QStringLiteral("7785550188"));
+        QCOMPARE(textOf(field), QString("(555) 123 - 4567"));
+
+        if (wait == "quick check") {
+            QTRY_COMPARE(noticeTexts().value(0),
+                         QString("Unknown. If you are new, please register first."));
+            QTRY_VERIFY(!layerShown());
+            QCOMPARE(server.count(TempWorkerScene::cardCheckPath), 1);
+            return;
+        }
+        QTRY_COMPARE(server.count(TempWorkerScene::punchPath), 1);
+        QCOMPARE(server.count(TempWorkerScene::signUpPath), 1);
+        QCOMPARE(server.last(TempWorkerScene::punchPath).json().value("cardId"),
+                 QJsonValue("5551234567"));
+        QTRY_COMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
+    }
+
+    // The site lookup ends long before the agency list: the layer stays until both are through,
+    // and a check started afterwards keeps it up although nothing else is waiting.
+    void theLayerStaysUpUntilTheLastLoaderEnds() {
+        scene_ = std::make_unique<TempWorkerScene>(shortPause());
+        notices_ =
+            std::make_unique<QSignalSpy>(&scene_->kiosk().context().notices(), &Notices::shown);
+        scene_->server().replyJson(TempWorkerScene::agenciesPath, 200, TempWorkerScene::agencies(),
+                                   600);
+        scene_->server().replyJson(
+            TempWorkerScene::cardCheckPath, 200,
+            QJsonObject{{"success", true}, {"isClockIn", false}, {"cardId", "x"}}, 600);
+        QVERIFY(scene_->open(route));
+        QTest::qWait(250);
+        QCOMPARE(scene_->server().count(TempWorkerScene::agenciesPath), 1);
+        QVERIFY(layerShown());
+
+        QTRY_VERIFY(!layerShown());
+        QVERIFY(
+            scene_->type(QStringLiteral("quickPhoneNumberInput"), QStringLiteral("5551234567")));
+        QVERIFY(scene_->press(QStringLiteral("continueButton")));
+        QTRY_COMPARE(scene_->server().count(TempWorkerScene::cardCheckPath), 1);
+        QVERIFY(layerShown());
+        QVERIFY(scene_->press(QStringLiteral("continueButton")));
+        QTRY_COMPARE(scene_->kiosk().navigator().routeNames(),
+                     QStringList({"/", route, "/clockInOutScreen"}));
+        QTest::qWait(100);
+        QCOMPARE(scene_->server().count(TempWorkerScene::cardCheckPath), 1);
     }
 
     void closingTheScreenDuringAWaitPostsNothingFurther_data() {
@@ -472,7 +596,8 @@ class RegisterScreenTest : public QObject {
         QTest::qWait(200);
         QVERIFY(screen()->isLoading());
         const qsizetype noticesAtClose = notices_->size();
-        scene_->press(QStringLiteral("homeButton"));
+        // The layer takes the home button's taps; the screen goes as a reset takes it away.
+        scene_->kiosk().navigator().popUntilFirst();
         QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
 
         QTest::qWait(2 * delay);

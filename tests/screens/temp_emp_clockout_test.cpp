@@ -1,12 +1,17 @@
 #include "screens/temp_emp_clockout.h"
 
+#include <QApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "notice_colours.h"
 #include "temp_worker_scene.h"
+#include "view_driving.h"
 
 namespace {
 
@@ -113,7 +118,7 @@ class TempEmpClockOutTest : public QObject {
         Notices& notices = scene_->kiosk().context().notices();
         QCOMPARE(notices.isShowing() ? notices.text() : QString(), notice);
         if (!notice.isEmpty()) {
-            QCOMPARE(notices.background(), Notices::failure);
+            QCOMPARE(notices.background(), notice_colour::red);
         }
         QTest::qWait(50);
         QCOMPARE(scene_->server().count(TempWorkerScene::cardCheckPath), 0);
@@ -134,6 +139,34 @@ class TempEmpClockOutTest : public QObject {
         QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
     }
 
+    // During the check the layer takes a finger on the home button, on the link and on the
+    // button, and the keys meant for the field under it.
+    void theBusyLayerTakesTapsAndKeysDuringTheCheck() {
+        scene_ = std::make_unique<TempWorkerScene>();
+        scene_->server().replyJson(TempWorkerScene::cardCheckPath, 200,
+                                   QJsonObject{{"success", false}, {"errors", QJsonArray{"Nope"}}},
+                                   500);
+        QVERIFY(scene_->open(route));
+        QVERIFY(scene_->type(QStringLiteral("phoneNumberInput"), QStringLiteral("5551234567")));
+        QVERIFY(scene_->press(QStringLiteral("fetchDetailsButton")));
+        QTRY_COMPARE(scene_->server().count(TempWorkerScene::cardCheckPath), 1);
+        auto* layer = screen()->findChild<QWidget*>(QStringLiteral("busyLayer"));
+        QVERIFY(layer && layer->isVisible());
+        for (const char* name : {"homeButton", "clockInLink", "fetchDetailsButton"}) {
+            QVERIFY(scene_->press(QLatin1String(name)));
+        }
+        auto* phone = screen()->findChild<QLineEdit*>(QStringLiteral("phoneNumberInput"));
+        for (int step = 0; step < 8 && QApplication::focusWidget() != phone; ++step) {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
+        }
+        typeIntoFocus(QStringLiteral("7785550188"));
+        QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/", route}));
+        QCOMPARE(phone->text(), QString("(555) 123 - 4567"));
+        QTRY_COMPARE(screen()->errorMessage(), QString("Nope, Please Try Again or Contact Admin."));
+        QVERIFY(!layer->isVisible());
+        QCOMPARE(scene_->server().count(TempWorkerScene::cardCheckPath), 1);
+    }
+
     void closingTheScreenDuringTheCheckTouchesNothing() {
         scene_ = std::make_unique<TempWorkerScene>();
         scene_->server().replyJson(TempWorkerScene::cardCheckPath, 200,
@@ -141,7 +174,8 @@ class TempEmpClockOutTest : public QObject {
         QVERIFY(scene_->open(route));
         scene_->type(QStringLiteral("phoneNumberInput"), QStringLiteral("5551234567"));
         scene_->press(QStringLiteral("fetchDetailsButton"));
-        scene_->press(QStringLiteral("homeButton"));
+        // The layer takes the home button's taps; the screen goes as a reset takes it away.
+        scene_->kiosk().navigator().popUntilFirst();
         QTest::qWait(600);
         QCOMPARE(scene_->kiosk().navigator().routeNames(), QStringList({"/"}));
         QVERIFY(!scene_->kiosk().store().values.contains(QStringLiteral("userInfo")));

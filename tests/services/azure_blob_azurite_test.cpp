@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include "app/diagnose.h"
@@ -108,11 +109,24 @@ class AzureBlobAzuriteTest : public QObject {
                                                      .writeLine = [&lines](const QString& line) {
                                                          lines.append(line);
                                                      }}));
-        QCOMPARE(lines.size(), 7);
-        QCOMPARE(lines.mid(2, 2),
-                 (QStringList{"ok: selfie upload: a test photo was stored (HTTP 201)",
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines.mid(2, 3),
+                 (QStringList{"ok: selfie upload: a test photo was stored (HTTP 201) and deleted "
+                              "(HTTP 202)",
+                              "ok: storage settings: the store holds the settings file's values",
                               "ok: cameras: 1 found: Simulated Camera"}));
         QCOMPARE(code, 0);
+
+        // The emulator checked the delete's signature and holds no test photo.
+        QUrl listing(env_->blobEndpoint.toString() + QLatin1Char('/') + env_->containerName);
+        listing.setQuery(QStringLiteral("restype=container&comp=list&prefix=diagnostic_"));
+        QNetworkReply* reply =
+            http_.get(signedGetRequest(env_->accountName, env_->accountKey.toLatin1(), listing));
+        QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 15000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        const QByteArray blobs = reply->readAll();
+        reply->deleteLater();
+        QVERIFY2(blobs.contains("<Blobs") && !blobs.contains("<Name>"), blobs.constData());
     }
 };
 

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -33,7 +34,10 @@ const QString kAgenciesPath =
 
 const QString kStoreOk = QStringLiteral("ok: store: opened");
 const QString kBackendOk = QStringLiteral("ok: backend: the token is accepted; 3 agencies listed");
-const QString kUploadOk = QStringLiteral("ok: selfie upload: a test photo was stored (HTTP 201)");
+const QString kUploadOk =
+    QStringLiteral("ok: selfie upload: a test photo was stored (HTTP 201) and deleted (HTTP 202)");
+const QString kStorageSettingsOk =
+    QStringLiteral("ok: storage settings: the store holds the settings file's values");
 const QString kCamerasOk = QStringLiteral("ok: cameras: 1 found: Fake Camera");
 const QString kSiteOk = QStringLiteral("ok: site: VIVIDERE (the nearest yard to the position fix)");
 const QString kDeviceOk = QStringLiteral("ok: device: YARD-KIOSK-01");
@@ -69,6 +73,7 @@ QJsonArray threeAgencies() {
 struct DiagnoseScene {
     DiagnoseScene() {
         server.reply(kBlobPath, 201, {});
+        server.replyToMethod("DELETE", kBlobPath, 202, {});
         server.replyJson(kAgenciesPath, 200, threeAgencies());
         settings.backendBaseUrl = server.baseUrl();
         settings.backendAccessToken = kToken;
@@ -124,20 +129,23 @@ class DiagnoseTest : public QObject {
         QTest::addColumn<int>("cameraCount");    // -1: listing fails
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("all well") << 201 << 1 << QStringList{kUploadOk, kCamerasOk} << 0;
+        QTest::newRow("all well") << 201 << 1
+                                  << QStringList{kUploadOk, kStorageSettingsOk, kCamerasOk} << 0;
         QTest::newRow("a refused upload")
             << 403 << 1
             << QStringList{"failed: selfie upload: the storage answered HTTP 403 "
                            "(AuthenticationFailed)",
-                           kCamerasOk}
+                           kStorageSettingsOk, kCamerasOk}
             << 1;
         QTest::newRow("no storage settings, no camera")
             << 0 << 0
             << QStringList{"failed: selfie upload: Azure Blob configuration is unavailable.",
-                           "failed: cameras: no camera found on this device"}
+                           kStorageSettingsOk, "failed: cameras: no camera found on this device"}
             << 1;
         QTest::newRow("camera listing fails")
-            << 201 << -1 << QStringList{kUploadOk, "failed: cameras: the camera service is gone"}
+            << 201 << -1
+            << QStringList{kUploadOk, kStorageSettingsOk,
+                           "failed: cameras: the camera service is gone"}
             << 1;
     }
 
@@ -167,7 +175,94 @@ class DiagnoseTest : public QObject {
             QStringList{kStoreOk, kBackendOk} + lines + QStringList{kSiteOk, kDeviceOk, kNoFeed};
         QCOMPARE(scene.written, expected);
         QCOMPARE(code, exitCode);
-        QCOMPARE(scene.server.count(kBlobPath), storageStatus != 0 ? 1 : 0);
+        QCOMPARE(scene.server.count(kBlobPath), storageStatus == 201 ? 2 : storageStatus != 0);
+        QVERIFY(!scene.leaksASecret());
+    }
+
+    void theTestPhotoIsDeletedAgain_data() {
+        QTest::addColumn<int>("deleteStatus");  // 0: the connection is closed
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("deleted") << 202 << kUploadOk << 0;
+        QTest::newRow("delete refused")
+            << 403
+            << "failed: selfie upload: a test photo was stored (HTTP 201), but deleting it "
+               "failed: the storage answered HTTP 403 (AuthorizationPermissionMismatch); delete "
+               "diagnostic_clock-in_1741107845000.jpg from the container by hand"
+            << 1;
+        QTest::newRow("not the answer of a delete")
+            << 200
+            << "failed: selfie upload: a test photo was stored (HTTP 201), but deleting it "
+               "failed: the storage answered HTTP 200; delete "
+               "diagnostic_clock-in_1741107845000.jpg from the container by hand"
+            << 1;
+    }
+
+    // The photo lands in the container of the real punches.
+    void theTestPhotoIsDeletedAgain() {
+        QFETCH(int, deleteStatus);
+        QFETCH(QString, line);
+        QFETCH(int, exitCode);
+        DiagnoseScene scene;
+        scene.server.replyToMethod("DELETE", kBlobPath, deleteStatus,
+                                   deleteStatus == 403
+                                       ? "<?xml version=\"1.0\"?><Error><Code>"
+                                         "AuthorizationPermissionMismatch</Code></Error>"
+                                       : QByteArray());
+
+        QCOMPARE(scene.run(), exitCode);
+        QCOMPARE(scene.written.at(2), line);
+        const RecordedRequest deletion = scene.server.last(kBlobPath);
+        QCOMPARE(deletion.method, "DELETE");
+        // The same Shared Key as the upload, over the delete's own lines; the path-style address
+        // names the account again.
+        const QByteArray date = deletion.header("x-ms-date");
+        const QByteArray stringToSign = "DELETE\n\n\n\n\n\n\n\n\n\n\n\nx-ms-date:" + date +
+                                        "\nx-ms-version:2021-06-08\n/devacct" + kBlobPath.toUtf8();
+        const QByteArray signature = QMessageAuthenticationCode::hash(
+            stringToSign, QByteArray::fromBase64(kKey.toLatin1()), QCryptographicHash::Sha256);
+        QCOMPARE(deletion.header("Authorization"), "SharedKey devacct:" + signature.toBase64());
+        QVERIFY(!scene.leaksASecret());
+    }
+
+    void saysWhichStorageSettingsTheStoreDoesNotHold_data() {
+        QTest::addColumn<QString>("storedKey");
+        QTest::addColumn<QString>("storedContainer");
+        QTest::addColumn<QString>("fileKey");  // empty: left out of the settings file
+        QTest::addColumn<QString>("line");
+        const QString oldKey = QString::fromLatin1(QByteArray(64, 'o').toBase64());
+        QTest::newRow("the file's values")
+            << kKey << "shiftloom-selfies" << kKey << kStorageSettingsOk;
+        QTest::newRow("a rotated key")
+            << oldKey << "shiftloom-selfies" << kKey
+            << "failed: storage settings: the settings file and the store differ in "
+               "blobStorageAccountKey; the kiosk uses the store's values until --reseed-storage "
+               "writes the file's into it";
+        QTest::newRow("a rotated key and another container")
+            << oldKey << "yard-1-selfies" << kKey
+            << "failed: storage settings: the settings file and the store differ in "
+               "blobStorageAccountKey, blobStorageContainerName; the kiosk uses the store's "
+               "values until --reseed-storage writes the file's into it";
+        QTest::newRow("the key kept only in the store")
+            << kKey << "shiftloom-selfies" << QString() << kStorageSettingsOk;
+    }
+
+    void saysWhichStorageSettingsTheStoreDoesNotHold() {
+        QFETCH(QString, storedKey);
+        QFETCH(QString, storedContainer);
+        QFETCH(QString, fileKey);
+        QFETCH(QString, line);
+        DiagnoseScene scene;
+        QVERIFY(QCoro::waitFor(scene.store.write("azure_blob_account_name", "devacct")));
+        QVERIFY(QCoro::waitFor(scene.store.write("azure_blob_account_key", storedKey)));
+        QVERIFY(QCoro::waitFor(scene.store.write("azure_blob_container_name", storedContainer)));
+        QVERIFY(QCoro::waitFor(scene.store.write("azure_blob_api_version", "2021-06-08")));
+        scene.settings.blobStorageAccountKey = fileKey;
+        scene.server.replyUnder("/devacct/", 201);
+
+        scene.run();
+        QCOMPARE(scene.written.at(3), line);
+        QVERIFY(!scene.written.join('\n').contains(storedKey));
         QVERIFY(!scene.leaksASecret());
     }
 
@@ -189,22 +284,22 @@ class DiagnoseTest : public QObject {
             << Fault::AgenciesNotAList << 1
             << "failed: backend: the agency list came back without a list (HTTP 200)" << 1;
         QTest::newRow("location services off")
-            << Fault::LocationOff << 4 << "failed: site: Unknown (location services are off)" << 1;
+            << Fault::LocationOff << 5 << "failed: site: Unknown (location services are off)" << 1;
         QTest::newRow("permission refused")
-            << Fault::PermissionRefused << 4
+            << Fault::PermissionRefused << 5
             << "failed: site: Unknown (location permission is refused)" << 1;
         QTest::newRow("no fix in time")
-            << Fault::NoFix << 4
+            << Fault::NoFix << 5
             << "failed: site: Unknown (no position fix came within the time limit)" << 1;
         QTest::newRow("position source fails")
-            << Fault::SourceFails << 4 << "failed: site: The fake position source failed" << 1;
+            << Fault::SourceFails << 5 << "failed: site: The fake position source failed" << 1;
         QTest::newRow("another yard")
-            << Fault::OtherYard << 4 << "ok: site: RIDERUR (the nearest yard to the position fix)"
+            << Fault::OtherYard << 5 << "ok: site: RIDERUR (the nearest yard to the position fix)"
             << 0;
         QTest::newRow("a Linux machine")
-            << Fault::LinuxMachine << 5 << "ok: device: Unknown Device" << 0;
+            << Fault::LinuxMachine << 6 << "ok: device: Unknown Device" << 0;
         QTest::newRow("device information fails")
-            << Fault::DeviceFails << 5 << "failed: device: The fake device information failed" << 1;
+            << Fault::DeviceFails << 6 << "failed: device: The fake device information failed" << 1;
     }
 
     void storeBackendSiteAndDeviceSayWhatTheyFound() {
@@ -254,7 +349,8 @@ class DiagnoseTest : public QObject {
         }
 
         const int code = scene.run();
-        QStringList lines{kStoreOk, kBackendOk, kUploadOk, kCamerasOk, kSiteOk, kDeviceOk, kNoFeed};
+        QStringList lines{kStoreOk,   kBackendOk, kUploadOk, kStorageSettingsOk,
+                          kCamerasOk, kSiteOk,    kDeviceOk, kNoFeed};
         lines[line] = expected;
         QCOMPARE(scene.written, lines);
         QCOMPARE(code, exitCode);
@@ -306,8 +402,9 @@ class DiagnoseTest : public QObject {
         QVERIFY2(scene.written.constLast().startsWith(line), qPrintable(scene.written.constLast()));
     }
 
-    // Run from a patch, the diagnose counts as a start that went well.
-    void finishedDiagnoseConfirmsTheRunningPatch() {
+    // Run from a patch, the diagnose shows no first frame: a kiosk start it ran beside keeps
+    // its count, so a patch that cannot reach its home screen is still set aside.
+    void aDiagnoseLeavesTheRunningPatchsStartCount() {
         DiagnoseScene scene;
         TestPatchFeed feed;
         QTemporaryDir data;
@@ -319,7 +416,7 @@ class DiagnoseTest : public QObject {
         scene.updaterConfig.runningExecutable = QDir(patches.folderOf(1)).filePath("files/kiosk");
 
         scene.run();
-        QCOMPARE(patches.unconfirmedStarts(1), 0);
+        QCOMPARE(patches.unconfirmedStarts(1), 1);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "view_driving.h"
 #include "widgets/custom_pill_widget.h"
 #include "widgets/face_capture_widget.h"
 
@@ -66,7 +67,7 @@ void ClockScreenScene::press(const QString& objectName) {
     const QList<QPushButton*> buttons = screen()->findChildren<QPushButton*>(objectName);
     for (QPushButton* button : buttons) {
         if (button->isVisibleTo(screen())) {
-            QTest::mouseClick(button, Qt::LeftButton);
+            tapThroughWindow(button);
             return;
         }
     }
@@ -76,8 +77,7 @@ bool ClockScreenScene::tapWorkDone(const QString& item) {
     auto* view = screen()->findChild<QWidget*>(QStringLiteral("workDoneSelection"));
     for (QAbstractButton* pill : view->findChildren<QAbstractButton*>()) {
         if (pill->text() == item) {
-            QTest::mouseClick(pill, Qt::LeftButton);
-            return true;
+            return tapThroughWindow(pill);
         }
     }
     return false;
@@ -85,6 +85,6 @@ bool ClockScreenScene::tapWorkDone(const QString& item) {
 
 void ClockScreenScene::tap(const QString& objectName) {
     if (auto* pill = screen()->findChild<QWidget*>(objectName)) {
-        QTest::mouseClick(pill, Qt::LeftButton, {}, pill->rect().center());
+        tapThroughWindow(pill);
     }
 }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "view_driving.h"
 #include "widgets/common/form_field_widget.h"
 #include "widgets/face_capture_widget.h"
 
@@ -52,19 +53,23 @@ Screen* TempWorkerScene::screen() const {
     return kiosk_->navigator().top();
 }
 
-void TempWorkerScene::type(const QString& inputName, const QString& text) {
-    if (auto* input = screen()->findChild<QLineEdit*>(inputName)) {
-        QTest::keyClicks(input, text);
+bool TempWorkerScene::type(const QString& inputName, const QString& text) {
+    auto* input = screen()->findChild<QLineEdit*>(inputName);
+    // At the right end, so that the cursor follows what the field holds already.
+    if (!input || !tapThroughWindow(input, QPoint(input->width() - 4, input->height() / 2))) {
+        return false;
     }
+    typeIntoFocus(text);
+    return true;
 }
 
-void TempWorkerScene::press(const QString& objectName) {
+bool TempWorkerScene::press(const QString& objectName) {
     for (QWidget* widget : screen()->findChildren<QWidget*>(objectName)) {
-        if (widget->isVisibleTo(screen())) {
-            QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-            return;
+        if (widget->isVisible()) {
+            return tapThroughWindow(widget);
         }
     }
+    return false;
 }
 
 bool TempWorkerScene::takePhoto() {
@@ -80,9 +85,9 @@ bool TempWorkerScene::takePhoto() {
                         [capture] { return capture->isVisible() && !capture->rect().isEmpty(); })) {
         return false;
     }
-    QTest::mouseClick(capture, Qt::LeftButton);
-    return QTest::qWaitFor(
-        [camera] { return camera->captureState() == FaceCaptureWidget::CaptureState::Captured; });
+    return tapThroughWindow(capture) && QTest::qWaitFor([camera] {
+               return camera->captureState() == FaceCaptureWidget::CaptureState::Captured;
+           });
 }
 
 QString TempWorkerScene::fieldError(const QString& fieldName) const {
@@ -90,10 +95,10 @@ QString TempWorkerScene::fieldError(const QString& fieldName) const {
     return field ? field->errorText() : QStringLiteral("<no field %1>").arg(fieldName);
 }
 
-void TempWorkerScene::fillRegistration(const QString& phone) {
-    type(QStringLiteral("firstNameInput"), QStringLiteral("Ana"));
-    type(QStringLiteral("lastNameInput"), QStringLiteral("Reyes"));
-    type(QStringLiteral("phoneNumberInput"), phone);
+bool TempWorkerScene::fillRegistration(const QString& phone) {
+    return type(QStringLiteral("firstNameInput"), QStringLiteral("Ana")) &&
+           type(QStringLiteral("lastNameInput"), QStringLiteral("Reyes")) &&
+           type(QStringLiteral("phoneNumberInput"), phone);
 }
 
 int TempWorkerScene::uploads() const {

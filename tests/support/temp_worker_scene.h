@@ -19,16 +19,18 @@ class TempWorkerScene {
     TestHttpServer& server() { return server_; }
     TestKiosk& kiosk() { return *kiosk_; }
 
-    // Types into the named line edit of the screen, as a keyboard does.
-    void type(const QString& inputName, const QString& text);
-    // Clicks the named button, or taps the named pill or link line, of the screen.
-    void press(const QString& objectName);
+    // Taps the named line edit of the screen and types into what then holds the focus, as a
+    // finger and a keyboard do; false when there is no such input.
+    bool type(const QString& inputName, const QString& text);
+    // Taps the named button, pill or link line of the screen through the window; false when
+    // none is shown.
+    bool press(const QString& objectName);
     // Presses Capture on the camera view and waits for the photo.
     bool takePhoto();
     // The message under the named form field ("" when none is shown).
     QString fieldError(const QString& fieldName) const;
     // Fills every field of the registration form (the first agency is chosen already).
-    void fillRegistration(const QString& phone = QStringLiteral("5551234567"));
+    bool fillRegistration(const QString& phone = QStringLiteral("5551234567"));
     // The number of uploads the blob storage received.
     int uploads() const;
 

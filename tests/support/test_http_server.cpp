@@ -101,6 +101,12 @@ void TestHttpServer::reply(const QString& path, int status, const QByteArray& bo
     replies_.insert(path, ScriptedReply{status, body, contentType, delayMs});
 }
 
+void TestHttpServer::replyToMethod(const QByteArray& method, const QString& path, int status,
+                                   const QByteArray& body, const QByteArray& contentType) {
+    methodReplies_.insert(QString::fromLatin1(method) + QLatin1Char(' ') + path,
+                          ScriptedReply{status, body, contentType, 0});
+}
+
 void TestHttpServer::replyJson(const QString& path, int status, const QJsonValue& body,
                                int delayMs) {
     const QByteArray wrapped = QJsonDocument(QJsonArray{body}).toJson(QJsonDocument::Compact);
@@ -186,6 +192,12 @@ bool TestHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
                              socket->peerPort()};
     requests_.append(recorded);
 
+    const QString methodAndPath =
+        QString::fromLatin1(recorded.method) + QLatin1Char(' ') + recorded.path;
+    if (methodReplies_.contains(methodAndPath)) {
+        answer(socket, methodReplies_.value(methodAndPath), extraHeaders_.value(recorded.path));
+        return true;
+    }
     ScriptedReply scripted = replies_.value(recorded.path);
     if (!replies_.contains(recorded.path)) {
         for (auto prefix = prefixReplies_.cbegin(); prefix != prefixReplies_.cend(); ++prefix) {

@@ -39,6 +39,9 @@ class TestHttpServer final : public QAbstractHttpServer {
     // Answers requests for path (no query) with status, body and content type after delayMs.
     void reply(const QString& path, int status, const QByteArray& body,
                const QByteArray& contentType = "application/json", int delayMs = 0);
+    // The same for requests with method ("DELETE") only; it goes before a reply for any method.
+    void replyToMethod(const QByteArray& method, const QString& path, int status,
+                       const QByteArray& body, const QByteArray& contentType = "application/xml");
     // The same with body written as compact JSON.
     void replyJson(const QString& path, int status, const QJsonValue& body, int delayMs = 0);
     // Keeps requests for path waiting without an answer until the client gives up.
@@ -94,6 +97,7 @@ class TestHttpServer final : public QAbstractHttpServer {
     quint16 port_ = 0;
     QHash<QString, ScriptedReply> replies_;
     QHash<QString, ScriptedReply> prefixReplies_;
+    QHash<QString, ScriptedReply> methodReplies_;  // "METHOD path"
     QHash<QString, QByteArray> extraHeaders_;
     QHash<QString, QPair<int, QUrl>> redirects_;  // prefix -> status, target
     QList<RecordedRequest> requests_;

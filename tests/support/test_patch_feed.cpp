@@ -39,7 +39,8 @@ QString TestPatchFeed::publish(int patch, const Files& files, const QString& rel
                   .patch = patch,
                   .executable = QStringLiteral("kiosk"),
                   .secretKey = secretKey.isEmpty() ? keys.secretKey : secretKey,
-                  .feedDir = feed});
+                  .feedDir = feed,
+                  .requireCameraModule = false});
     return feed;
 }
 

@@ -1,17 +1,36 @@
 #include "view_driving.h"
 
 #include <QAbstractButton>
+#include <QScrollArea>
 #include <QTest>
+#include <QWindow>
 
 #include "widgets/book_time_off/date_picker_dialog.h"
 
-bool click(QWidget* root, const QString& name) {
-    QAbstractButton* button = shown<QAbstractButton>(root, name);
-    if (!button || !button->isEnabled()) {
+bool tapThroughWindow(QWidget* widget, QPoint at) {
+    QWindow* window = widget && widget->isVisible() ? widget->window()->windowHandle() : nullptr;
+    if (!window) {
         return false;
     }
-    QTest::mouseClick(button, Qt::LeftButton);
+    // A finger first drags a widget below the fold into sight.
+    for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+            area->ensureWidgetVisible(widget, 0, 0);
+        }
+    }
+    const QPoint point = at.isNull() ? widget->rect().center() : at;
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      window->mapFromGlobal(widget->mapToGlobal(point)));
     return true;
+}
+
+void typeIntoFocus(const QString& text) {
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), text);
+}
+
+bool click(QWidget* root, const QString& name) {
+    QAbstractButton* button = shown<QAbstractButton>(root, name);
+    return button && button->isEnabled() && tapThroughWindow(button);
 }
 
 bool pickDate(QWidget* form, const QString& field, QDate day) {

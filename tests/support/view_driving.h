@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -17,7 +18,15 @@ T* shown(QWidget* root, const QString& name = {}) {
     return nullptr;
 }
 
-// Clicks the visible, enabled button of that name; false when there is none.
+// A finger's tap on the widget (at its centre unless given): sent to the window that holds it,
+// which hands it to whatever lies on top at that point, a busy layer or a dialog included.
+// False when the widget is not on a shown window.
+bool tapThroughWindow(QWidget* widget, QPoint at = {});
+
+// Keys as a keyboard types them: to the widget that holds the keyboard focus, whichever it is.
+void typeIntoFocus(const QString& text);
+
+// Clicks the visible, enabled button of that name, through its window; false when there is none.
 bool click(QWidget* root, const QString& name);
 
 // Taps the date field of the form and picks the day in the calendar that opens; false when the

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,6 +33,9 @@ void writeFile(const QString& path, const QByteArray& contents) {
     file.write(contents);
 }
 
+// What a publisher may leave in the folder to publish.
+enum class Left { secretKeyAsWritten, secretKeyAsBytes, noCameraModule };
+
 }  // namespace
 
 class PatchtoolTest : public QObject {
@@ -52,6 +57,7 @@ class PatchtoolTest : public QObject {
 
         writeFile(work.filePath("build/kiosk"), "the kiosk program");
         writeFile(work.filePath("build/assets/logo.png"), "a picture");
+        writeFile(work.filePath("build/libkiosk_qt_camera.so"), "the camera module");
         const QString feed = work.filePath("feed");
         const Run published =
             patchtool({"publish", "--secret", secret, "--release", kioskRelease(), "--patch", "7",
@@ -60,10 +66,9 @@ class PatchtoolTest : public QObject {
 
         const Run verified = patchtool({"verify", "--public", pub, "--feed", feed});
         QVERIFY2(verified.exitCode == 0, qPrintable(verified.output));
-        QVERIFY(verified.output.contains("patch 7 of v1.0.7, 2 files"));
+        QVERIFY(verified.output.contains("patch 7 of v1.0.7, 3 files"));
         // The kiosk reads the feed the same way, with the public key the tool wrote.
-        const Outcome<PatchManifest> manifest =
-            verifiedPatchFolder(feed, readPublicKey(pub), PatchCheck::hashes);
+        const Outcome<PatchManifest> manifest = verifiedPatchFolder(feed, readPublicKey(pub));
         QVERIFY(manifest);
         QCOMPARE(manifest->executable, QString("kiosk"));
 
@@ -79,6 +84,7 @@ class PatchtoolTest : public QObject {
         const QDir work(dir.path());
         writePatchKeyPair(makePatchKeyPair(), work.filePath("k"), work.filePath("p"));
         writeFile(work.filePath("dist/kiosk"), "program");
+        writeFile(work.filePath("dist/libkiosk_qt_camera.so"), "module");
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.setWorkingDirectory(dir.path());
@@ -87,8 +93,8 @@ class PatchtoolTest : public QObject {
                        "--executable", "kiosk", "--from", "dist", "--out", "feed/patch-1"});
         QVERIFY(process.waitForFinished(30000));
         QVERIFY2(process.exitCode() == 0, process.readAll().constData());
-        const Outcome<PatchManifest> manifest = verifiedPatchFolder(
-            work.filePath("feed/patch-1"), readPublicKey(work.filePath("p")), PatchCheck::hashes);
+        const Outcome<PatchManifest> manifest =
+            verifiedPatchFolder(work.filePath("feed/patch-1"), readPublicKey(work.filePath("p")));
         QVERIFY2(manifest, manifest ? "" : qPrintable(manifest.error()));
         QCOMPARE(manifest->executable, QString("kiosk"));
     }
@@ -98,11 +104,80 @@ class PatchtoolTest : public QObject {
         const QDir work(dir.path());
         writePatchKeyPair(makePatchKeyPair(), work.filePath("k"), work.filePath("p"));
         writeFile(work.filePath("build/kiosk"), "program");
+        writeFile(work.filePath("build/libkiosk_qt_camera.so"), "module");
         const Run run = patchtool({"publish", "--secret", work.filePath("k"), "--release",
                                    kioskRelease(), "--patch", "1", "--executable", "kiosk.exe",
                                    "--from", work.filePath("build"), "--out", work.filePath("f")});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.output.contains("executable is not one of its files"), qPrintable(run.output));
+        QVERIFY(!QFileInfo::exists(work.filePath("f")));
+    }
+
+    // The file is created owner-only, not narrowed after: between the two, another user could
+    // open it and read the key once it is written.
+    void keygenCreatesTheSecretOwnerOnly() {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty()) {
+            QSKIP("strace is needed to see the mode the key file is created with");
+        }
+        QTemporaryDir dir;
+        const QString secret = dir.filePath("publisher.key");
+        const QString log = dir.filePath("calls");
+        QProcess process;
+        process.start(strace, {"-f", "-qq", "-e", "trace=%file", "-o", log, PATCHTOOL_PATH,
+                               "keygen", "--secret", secret, "--public", dir.filePath("p.pub")});
+        QVERIFY(process.waitForFinished(30000));
+        if (process.exitCode() != 0 && !QFileInfo::exists(secret)) {
+            QSKIP("strace cannot trace here");
+        }
+        const QRegularExpression created(
+            QStringLiteral("open(at)?\\(.*\"%1\", [^,]*O_CREAT[^,]*, (0[0-7]+)\\)")
+                .arg(QRegularExpression::escape(secret)));
+        const QRegularExpressionMatch match = created.match(QString::fromUtf8(readSmallFile(log)));
+        QVERIFY2(match.hasMatch(), readSmallFile(log).constData());
+        QCOMPARE(match.captured(2), QString("0600"));
+    }
+
+    void publishRefusesWhatMustNotOrMustBeShipped_data() {
+        QTest::addColumn<Left>("left");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the secret key as keygen wrote it")
+            << Left::secretKeyAsWritten
+            << "keys/publisher.key holds the secret key; keep it outside the folder you publish";
+        QTest::newRow("the secret key as bare bytes")
+            << Left::secretKeyAsBytes
+            << "keys/publisher.key holds the secret key; keep it outside the folder you publish";
+        QTest::newRow("no camera module")
+            << Left::noCameraModule
+            << "libkiosk_qt_camera.so is missing: a patched kiosk loads its camera module from "
+               "its own patch only";
+    }
+
+    void publishRefusesWhatMustNotOrMustBeShipped() {
+        QFETCH(Left, left);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QDir work(dir.path());
+        const QString dist = work.filePath("dist");
+        const PatchKeyPair keys = makePatchKeyPair();
+        writePatchKeyPair(keys, work.filePath("k"), work.filePath("p"));
+        const QString leftKey = QDir(dist).filePath("keys/publisher.key");
+        if (left == Left::secretKeyAsWritten) {
+            QDir().mkpath(QFileInfo(leftKey).path());
+            QVERIFY(QFile::copy(work.filePath("k"), leftKey));
+        }
+        if (left == Left::secretKeyAsBytes) {
+            writeFile(leftKey, keys.secretKey);
+        }
+        writeFile(QDir(dist).filePath("kiosk"), "program");
+        if (left != Left::noCameraModule) {
+            writeFile(QDir(dist).filePath("libkiosk_qt_camera.so"), "module");
+        }
+        const Run run = patchtool({"publish", "--secret", work.filePath("k"), "--release",
+                                   kioskRelease(), "--patch", "1", "--executable", "kiosk",
+                                   "--from", dist, "--out", work.filePath("f")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.output.contains(refusal), qPrintable(run.output));
         QVERIFY(!QFileInfo::exists(work.filePath("f")));
     }
 };

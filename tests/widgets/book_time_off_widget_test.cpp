@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "clock_screen_scene.h"
+#include "notice_colours.h"
 #include "sample_time_off.h"
 #include "time_off_scene.h"
 #include "view_driving.h"
@@ -140,7 +141,7 @@ class BookTimeOffWidgetTest : public QObject {
         QVERIFY2(notice().startsWith("Error loading requests: Exception: Error fetching time off "
                                      "requests: "),
                  qPrintable(notice()));
-        QCOMPARE(scene_->context().notices().background(), Notices::failure);
+        QCOMPARE(scene_->context().notices().background(), notice_colour::red);
         QCOMPARE(panel_->currentPage(), 1);
         QCOMPARE(panel_->requests().first().id, "p-1");
     }
@@ -159,7 +160,7 @@ class BookTimeOffWidgetTest : public QObject {
         QVERIFY(click(form(), "submitForm"));
         QVERIFY(loaded());
         QTRY_COMPARE(notice(), "Time-off request submitted successfully!");
-        QCOMPARE(scene_->context().notices().background(), Notices::success);
+        QCOMPARE(scene_->context().notices().background(), notice_colour::green);
         QVERIFY(!form());
         QCOMPARE(pageAsked(scene_->server()), "1");
         const QJsonObject body = scene_->server().last(TimeOffScene::addPath).json();
@@ -229,6 +230,46 @@ class BookTimeOffWidgetTest : public QObject {
         QCOMPARE(withdrawal.method, "PUT");
         QCOMPARE(withdrawal.body, R"({"id":"p-1","status":6,"notes":"BookTimeOff Deleted"})");
         QCOMPARE(scene_->server().count(TimeOffScene::listPath), 2);
+    }
+
+    void aWithdrawalReloadsThePageOnShow() {
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25));
+        openPanel();
+        QVERIFY(loaded());
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(10, 25, 11));
+        QVERIFY(click(panel_.get(), "nextPage"));
+        QVERIFY(loaded());
+        QVERIFY(click(panel_.get(), "deleteRequest"));
+        QTRY_VERIFY(shown<ConfirmDeleteDialog>(panel_.get()));
+        QVERIFY(click(shown<ConfirmDeleteDialog>(panel_.get()), "confirmDeleteButton"));
+        QTRY_COMPARE(notice(), "Time-off request deleted successfully!");
+        QCOMPARE(scene_->server().count(TimeOffScene::listPath), 3);
+        QCOMPARE(pageAsked(scene_->server()), "2");
+        QCOMPARE(panel_->currentPage(), 2);
+    }
+
+    // With nothing read yet, a failed load is no empty list: the panel says so and offers to
+    // load again, and the next answer fills it.
+    void aFailedFirstLoadOffersToTryAgain() {
+        scene_->server().replyJson(TimeOffScene::listPath, 500, QJsonObject{});
+        openPanel();
+        QVERIFY(loaded());
+        QVERIFY(notice().startsWith("Error loading requests: "));
+        QCOMPARE(scene_->context().notices().background(), notice_colour::red);
+        QVERIFY(!shown<QLabel>(panel_.get(), "timeOffEmptyText"));
+        auto* failure = shown<QLabel>(panel_.get(), "timeOffLoadFailedText");
+        QVERIFY(failure);
+        QCOMPARE(failure->text(), "Could not load your requests");
+        // Once the red notice has gone the panel still tells the same.
+        scene_->context().notices().hide();
+        QVERIFY(shown<QLabel>(panel_.get(), "timeOffLoadFailedText"));
+
+        scene_->server().replyJson(TimeOffScene::listPath, 200, timeOffPageJson(3, 3));
+        QVERIFY(click(panel_.get(), "retryTimeOffLoad"));
+        QVERIFY(loaded());
+        QCOMPARE(scene_->server().count(TimeOffScene::listPath), 2);
+        QVERIFY(!shown<QLabel>(panel_.get(), "timeOffLoadFailedText"));
+        QCOMPARE(panel_->findChild<TimeOffRequestsTable*>()->requests().size(), 3);
     }
 
     void aFailedWithdrawalDoesNotReload() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "clock_screen_scene.h"
+#include "notice_colours.h"
 #include "sample_time_off.h"
 #include "time_off_scene.h"
 #include "view_driving.h"
@@ -47,7 +48,7 @@ class TimeOffRequestFormTest : public QObject {
 
     // Submits and gives the record the form handed over, if any.
     std::optional<TimeOffRequestModel> submit() {
-        QTest::mouseClick(form_->findChild<QPushButton*>("submitForm"), Qt::LeftButton);
+        tapThroughWindow(form_->findChild<QPushButton*>("submitForm"));
         if (form_->result() != QDialog::Accepted) {
             return std::nullopt;
         }
@@ -166,7 +167,7 @@ class TimeOffRequestFormTest : public QObject {
         open();
         QCOMPARE(submit(), std::nullopt);
         QCOMPARE(scene_->context().notices().text(), "Please select both start and end dates");
-        QCOMPARE(scene_->context().notices().background(), Notices::failure);
+        QCOMPARE(scene_->context().notices().background(), notice_colour::red);
     }
 
     void aSameDayEndNotAfterTheStartDisablesSubmit() {
@@ -275,6 +276,44 @@ class TimeOffRequestFormTest : public QObject {
         QCOMPARE(record->supervisorId, "42");
         QCOMPARE(record->supervisorName, "Unknown");
         QCOMPARE(record->startDate.toIsoText(), "2025-03-10T14:30:00.000");
+    }
+
+    // A stored request may carry dates or times that no pick would allow: the submission checks
+    // them again and names what is wrong.
+    void theSubmissionChecksTheDatesAndTimesAgain_data() {
+        QTest::addColumn<int>("endDay");
+        QTest::addColumn<QString>("endTime");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("end day before the start") << 9 << "17:00:00"
+                                                  << "dateErrorBox"
+                                                  << "End date cannot be before start date";
+        QTest::newRow("same day, end before the start")
+            << 10 << "13:00:00"
+            << "timeErrorBox"
+            << "End time must be greater than start time when dates are the same";
+        QTest::newRow("same day, end at the start")
+            << 10 << "14:30:00"
+            << "timeErrorBox"
+            << "End time must be greater than start time when dates are the same";
+    }
+
+    void theSubmissionChecksTheDatesAndTimesAgain() {
+        QFETCH(int, endDay);
+        QFETCH(QString, endTime);
+        QFETCH(QString, box);
+        QFETCH(QString, message);
+        TimeOffRequestModel request = sampleRequestsInEveryStatus().at(1);
+        request.startDate = IsoDateTime(QDate(2025, 3, 10), QTime(14, 30), false);
+        request.startTime = QStringLiteral("14:30:00");
+        request.endDate = IsoDateTime(QDate(2025, 3, endDay), QTime(17, 0), false);
+        request.endTime = endTime;
+        open(request);
+        QCOMPARE(submit(), std::nullopt);
+        auto* shownBox = shown<QWidget>(form_.get(), box);
+        QVERIFY2(shownBox, qPrintable(box));
+        QCOMPARE(shownBox->findChild<QLabel*>("formErrorText")->text(), message);
+        QVERIFY(form_->isVisible());
     }
 
     void anUnpaidRequestOpensWithItsReason_data() {

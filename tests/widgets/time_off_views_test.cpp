@@ -6,6 +6,7 @@
 
 #include "sample_time_off.h"
 #include "time_off_scene.h"
+#include "view_driving.h"
 #include "widgets/book_time_off/request_details_dialog.h"
 #include "widgets/book_time_off/time_off_requests_table.h"
 #include "widgets/book_time_off/time_off_schedule.h"
@@ -74,6 +75,23 @@ QList<QAbstractButton*> offeredRows(SupervisorSearchableDropdown& picker) {
     return rows;
 }
 
+// Whether the row shows the filled check mark at its right end: a red circle, where the other rows
+// show a grey ring.
+bool showsCheckMark(QAbstractButton* row) {
+    const QImage picture = row->grab().toImage();
+    const qreal scale = picture.devicePixelRatio();
+    const QRect mark(row->width() - 12 - 22, (row->height() - 22) / 2, 22, 22);
+    for (int y = mark.top(); y <= mark.bottom(); ++y) {
+        for (int x = mark.left(); x <= mark.right(); ++x) {
+            const QColor colour = picture.pixelColor(QPoint(x, y) * scale);
+            if (colour.red() > 200 && colour.green() < 110 && colour.blue() < 110) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 QStringList labels(const QList<SupervisorModel>& supervisors) {
     QStringList result;
     for (const SupervisorModel& supervisor : supervisors) {
@@ -100,8 +118,9 @@ class TimeOffViewsTest : public QObject {
         QTest::addColumn<QString>("timeError");
         QTest::addColumn<int>("days");
         const QString noError;
-        const QString dateMessage = TimeOffSchedule::endBeforeStart;
-        const QString timeMessage = TimeOffSchedule::endNotAfterStart;
+        const QString dateMessage = QStringLiteral("End date cannot be before start date");
+        const QString timeMessage =
+            QStringLiteral("End time must be greater than start time when dates are the same");
         QTest::newRow("new form") << QList<Pick>{} << "- 09:00:00"
                                   << "- 17:00:00" << noError << noError << 0;
         QTest::newRow("10 to 12 March") << QList<Pick>{startDay(10), endDay(12)} << "10 09:00:00"
@@ -366,15 +385,22 @@ class TimeOffViewsTest : public QObject {
         picker.resize(500, 400);
         picker.show();
         QSignalSpy changes(&picker, &SupervisorSearchableDropdown::selectionChanged);
-        QTest::mouseClick(picker.findChild<QLineEdit*>("supervisorSearch"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(tapThroughWindow(picker.findChild<QLineEdit*>("supervisorSearch")));
         QVERIFY(picker.isExpanded());
         QTRY_COMPARE(offeredRows(picker).size(), 4);
         QList<QAbstractButton*> rows = offeredRows(picker);
         for (QAbstractButton* row : rows) {
             QVERIFY(row->height() >= 40);
         }
-        // The chosen row is the one with the same value, whatever its label.
-        QTest::mouseClick(rows.at(1), Qt::LeftButton);
+        // The chosen row is the one with the same value, whatever its label: the choice says
+        // "Unknown", the list says "Tom Smith".
+        QList<bool> marks;
+        for (QAbstractButton* row : rows) {
+            marks << showsCheckMark(row);
+        }
+        QCOMPARE(marks, QList<bool>({false, false, true, false}));
+        QVERIFY(tapThroughWindow(rows.at(1)));
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.first().first().value<std::optional<SupervisorModel>>(),
                  TimeOffScene::supervisors().at(1));
@@ -385,7 +411,7 @@ class TimeOffViewsTest : public QObject {
         auto* chip = picker.findChild<QWidget*>("supervisorChip");
         QVERIFY(chip->isVisibleTo(&picker));
         QCOMPARE(picker.findChild<QLabel*>("supervisorChipName")->text(), "Zozer Azaze");
-        QTest::mouseClick(picker.findChild<QToolButton*>("removeSupervisor"), Qt::LeftButton);
+        QVERIFY(tapThroughWindow(picker.findChild<QToolButton*>("removeSupervisor")));
         QCOMPARE(changes.size(), 2);
         QCOMPARE(changes.last().first().value<std::optional<SupervisorModel>>(), std::nullopt);
         picker.setSelectedSupervisor(std::nullopt);

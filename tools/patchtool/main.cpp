@@ -1,5 +1,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <cstdio>
 
 #include "patch_publisher.h"
@@ -10,7 +11,7 @@ namespace {
 constexpr char kUsage[] =
     "patchtool keygen --secret FILE --public FILE\n"
     "patchtool publish --secret FILE --release vX.Y.Z --patch N --executable PATH --from DIR "
-    "--out DIR\n"
+    "--out DIR [--expires YYYY-MM-DDTHH:MM:SSZ, default 30 days on]\n"
     "patchtool verify --public FILE --feed DIR\n";
 
 QString required(const QCommandLineParser& options, const QString& name) {
@@ -19,6 +20,20 @@ QString required(const QCommandLineParser& options, const QString& name) {
         throw std::runtime_error(QStringLiteral("--%1 is missing").arg(name).toStdString());
     }
     return value;
+}
+
+QDateTime expiry(const QCommandLineParser& options) {
+    const QString text = options.value(QStringLiteral("expires"));
+    if (text.isEmpty()) {
+        return {};
+    }
+    const QDateTime expires = QDateTime::fromString(text, Qt::ISODate);
+    if (!text.endsWith(QLatin1Char('Z')) || !expires.isValid() ||
+        expires <= QDateTime::currentDateTimeUtc()) {
+        throw std::runtime_error(
+            "--expires must be a time to come in UTC, like 2030-01-31T00:00:00Z");
+    }
+    return expires;
 }
 
 int patchNumber(const QCommandLineParser& options) {
@@ -48,15 +63,16 @@ void run(const QString& command, const QCommandLineParser& options) {
                           .patch = patchNumber(options),
                           .executable = required(options, QStringLiteral("executable")),
                           .secretKey = readSecretKey(required(options, QStringLiteral("secret"))),
-                          .feedDir = required(options, QStringLiteral("out"))});
+                          .feedDir = required(options, QStringLiteral("out")),
+                          .expires = expiry(options)});
         std::printf("Patch %d of %s published with %lld files.\n", manifest.patch,
                     qPrintable(manifest.release), static_cast<long long>(manifest.files.size()));
         return;
     }
     if (command == QLatin1String("verify")) {
-        const Outcome<PatchManifest> verified = verifiedPatchFolder(
-            required(options, QStringLiteral("feed")),
-            readPublicKey(required(options, QStringLiteral("public"))), PatchCheck::hashes);
+        const Outcome<PatchManifest> verified =
+            verifiedPatchFolder(required(options, QStringLiteral("feed")),
+                                readPublicKey(required(options, QStringLiteral("public"))));
         if (!verified) {
             throw std::runtime_error(verified.error().toStdString());
         }
@@ -79,7 +95,7 @@ int main(int argc, char** argv) {
     options.addPositionalArgument(QStringLiteral("command"),
                                   QStringLiteral("keygen, publish or verify"));
     for (const char* name :
-         {"secret", "public", "release", "patch", "executable", "from", "out", "feed"}) {
+         {"secret", "public", "release", "patch", "executable", "from", "out", "feed", "expires"}) {
         options.addOption(QCommandLineOption(
             QString::fromLatin1(name), QStringLiteral("See the usage."), QStringLiteral("VALUE")));
     }

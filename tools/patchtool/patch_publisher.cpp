@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/camera_module_location.h"
 #include "platform/sha256.h"
 
 namespace {
@@ -25,13 +26,12 @@ void requireSodium() {
 void writeNewFile(const QString& path, const QByteArray& contents,
                   QFileDevice::Permissions permissions) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // Created with its permissions: the secret is never readable by others, not for a moment.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions)) {
         fail(QStringLiteral("%1 cannot be created (it may exist already): %2")
                  .arg(path, file.errorString()));
     }
-    // Narrowed before anything is written, so the secret is never readable by others.
-    if (!file.setPermissions(permissions) || file.write(contents) != contents.size() ||
-        !file.flush()) {
+    if (file.write(contents) != contents.size() || !file.flush()) {
         file.remove();
         fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
     }
@@ -48,6 +48,34 @@ QByteArray readKey(const QString& path, qsizetype bytes) {
         fail(QStringLiteral("%1 does not hold a key of %2 bytes in base64").arg(path).arg(bytes));
     }
     return key.decoded;
+}
+
+// Whether the file at path is the secret key, as keygen wrote it or as bare bytes.
+bool holdsSecretKey(const QString& path, const QByteArray& secretKey) {
+    const qint64 size = QFileInfo(path).size();
+    if (size > 4 * secretKey.size()) {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray contents = file.readAll();
+    return contents == secretKey || contents.trimmed() == secretKey.toBase64();
+}
+
+void requireCameraModule(const PatchManifest& manifest) {
+    const QString module =
+        QDir::cleanPath(QDir(cameraModuleFolder(QFileInfo(manifest.executable).path()))
+                            .filePath(cameraModuleFileName()));
+    const bool shipped =
+        std::any_of(manifest.files.cbegin(), manifest.files.cend(),
+                    [&module](const PatchFile& file) { return file.path == module; });
+    if (!shipped) {
+        fail(QStringLiteral("%1 is missing: a patched kiosk loads its camera module from its own "
+                            "patch only")
+                 .arg(module));
+    }
 }
 
 void copyInto(const QString& from, const QString& to) {
@@ -108,7 +136,10 @@ PatchManifest publishPatch(const PublishRequest& request) {
     if (feed.exists() && !feed.isEmpty()) {
         fail(QStringLiteral("%1 is not empty").arg(request.feedDir));
     }
-    PatchManifest manifest{request.release, request.patch, request.executable, {}};
+    const QDateTime expires =
+        request.expires.isValid() ? request.expires : request.issued.addDays(30);
+    PatchManifest manifest{request.release, request.patch,      request.issued.toUTC(),
+                           expires.toUTC(), request.executable, {}};
     QDirIterator files(source.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
@@ -116,10 +147,17 @@ PatchManifest publishPatch(const PublishRequest& request) {
         if (!isSafePatchPath(relative)) {
             fail(QStringLiteral("%1 has a name a kiosk would refuse").arg(relative));
         }
+        if (holdsSecretKey(path, request.secretKey)) {
+            fail(QStringLiteral("%1 holds the secret key; keep it outside the folder you publish")
+                     .arg(relative));
+        }
         manifest.files.append(PatchFile{relative, QFileInfo(path).size(), Sha256::ofFile(path)});
     }
     std::sort(manifest.files.begin(), manifest.files.end(),
               [](const PatchFile& a, const PatchFile& b) { return a.path < b.path; });
+    if (request.requireCameraModule) {
+        requireCameraModule(manifest);
+    }
     const QByteArray json = manifest.toJson();
     // Checked the way a kiosk reads it, so a feed it would refuse is never published.
     if (const Outcome<PatchManifest> read = PatchManifest::fromJson(json); !read) {

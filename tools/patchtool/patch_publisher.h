@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <stdexcept>
 
@@ -30,9 +31,15 @@ struct PublishRequest {
     QString executable;  // path of the program below sourceDir
     QByteArray secretKey;
     QString feedDir;  // created; must not exist or be empty
+    QDateTime issued = QDateTime::currentDateTimeUtc();
+    // Until when kiosks take this manifest as the feed's newest; by default 30 days on.
+    QDateTime expires{};
+    // A patched program finds its camera module only in its own patch.
+    bool requireCameraModule = true;
 };
 
-// Builds the feed folder: the files under "files/", the manifest and its signature.
+// Builds the feed folder: the files under "files/", the manifest and its signature. Refuses a
+// folder that holds the secret key, or (when required) no camera module beside the program.
 PatchManifest publishPatch(const PublishRequest& request);
 
 // The base64 detached signature of manifest, as the feed serves it.

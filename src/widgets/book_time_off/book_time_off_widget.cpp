@@ -16,10 +16,11 @@
 #include "widgets/book_time_off/time_off_request_form.h"
 #include "widgets/book_time_off/time_off_requests_table.h"
 #include "widgets/common/action_icons.h"
-#include "widgets/common/icons.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/dialog_result.h"
+#include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
+#include "widgets/common/time_sheet_table.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
             [this](const QString& id) { _deleteRequest(id); });
     listArea_->addWidget(spinnerPage);
     listArea_->addWidget(table_);
+    listArea_->addWidget(buildLoadFailure());
     column->addWidget(listArea_, 1);
 
     pager_ = new QWidget;
@@ -130,7 +132,10 @@ QCoro::Task<> BookTimeOffWidget::_loadRequests(int page) {
         _hasNextPage = read.hasNextPage;
         _hasPreviousPage = read.hasPreviousPage;
         table_->setRequests(_requests);
+        listShown_ = true;
+        loadFailed_ = false;
     } else {
+        loadFailed_ = !listShown_;
         context_.notices().show(QStringLiteral("Error loading requests: ") + outcome.error,
                                 Notices::failure);
     }
@@ -242,6 +247,30 @@ QCoro::Task<> BookTimeOffWidget::_deleteRequest(QString id) {
     setLoading(false);
 }
 
+// A first load that failed has no list to keep: an empty table would tell the employee that
+// there are no requests.
+QWidget* BookTimeOffWidget::buildLoadFailure() {
+    QWidget* page = TimeSheetTable::statePage(icons::error(64, theme::grey400),
+                                              QStringLiteral("Could not load your requests"),
+                                              QStringLiteral("timeOffLoadFailed"));
+    auto* retry =
+        new QPushButton(QIcon(icons::refresh(20, theme::cardWhite)), QStringLiteral("Try Again"));
+    retry->setObjectName(QStringLiteral("retryTimeOffLoad"));
+    retry->setProperty("look", "pager");
+    retry->setFont(theme::font(theme::lato, 15, QFont::Bold));
+    retry->setMinimumSize(160, 44);
+    retry->setCursor(Qt::PointingHandCursor);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (!_isLoading) {
+            _loadRequests(_currentPage);
+        }
+    });
+    // Below the text, above the closing stretch.
+    auto* column = static_cast<QVBoxLayout*>(page->layout());
+    column->insertWidget(column->count() - 1, retry, 0, Qt::AlignHCenter);
+    return page;
+}
+
 void BookTimeOffWidget::setLoading(bool loading) {
     _isLoading = loading;
     redraw();
@@ -249,7 +278,7 @@ void BookTimeOffWidget::setLoading(bool loading) {
 
 void BookTimeOffWidget::redraw() {
     requestButton_->setEnabled(!_isLoading);
-    listArea_->setCurrentIndex(_isLoading ? 0 : 1);
+    listArea_->setCurrentIndex(_isLoading ? 0 : (loadFailed_ ? 2 : 1));
     pager_->setVisible(!_isLoading && _totalPages > 1);
     previous_->setEnabled(_hasPreviousPage);
     next_->setEnabled(_hasNextPage);

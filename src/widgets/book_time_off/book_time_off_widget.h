@@ -49,12 +49,16 @@ class BookTimeOffWidget : public QWidget {
     QCoro::Task<bool> _submitRequest(TimeOffRequestModel record, TimeOffRequestForm* form);
     QCoro::Task<> _deleteRequest(QString id);
 
+    QWidget* buildLoadFailure();
     void setLoading(bool loading);
     void redraw();
 
     KioskContext& context_;
     QString userId_;
     bool started_ = false;
+    // A page has been read and is on show; until then a failed load shows the failure.
+    bool listShown_ = false;
+    bool loadFailed_ = false;
 
     std::optional<UserModel> _userInfo;
     QList<TimeOffRequestModel> _requests;
