@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-bench --target kiosk bench_startup_empty_window bench_clock_screen_redraw \
-    bench_punch bench_pushed_home kiosk-devbackend
+    bench_punch bench_pushed_home bench_supervisor_search kiosk-devbackend
 state=$(mktemp -d)
 trap 'scripts/devbackend.sh stop "$state/backend" --purge >/dev/null 2>&1 || true
       scripts/azurite.sh stop "$state/azurite" --purge >/dev/null 2>&1 || true
@@ -40,6 +40,9 @@ quiet build-bench/bench/bench_clock_screen_redraw --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
 echo "== the home screen pushed after a punch, until the stack is back to the bottom one"
 quiet build-bench/bench/bench_pushed_home --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true
+echo "== the supervisor picker at its cap of 500: a keystroke, a new list"
+quiet build-bench/bench/bench_supervisor_search --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
 echo "== punch"
 quiet build-bench/bench/bench_punch --backend "$DEVBACKEND_BASE_URL" --token "$DEVBACKEND_TOKEN" \

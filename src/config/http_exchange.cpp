@@ -190,12 +190,13 @@ void limitReply(QNetworkReply* reply, int timeoutSeconds, qint64 maxBytes) {
             stop(reply, kStoppedBySize);
         }
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, maxBytes](qint64 received, qint64 total) {
-                         if (received > maxBytes || total > maxBytes) {
-                             stop(reply, kStoppedBySize);
-                         }
-                     });
+    // Download progress is throttled and a body ended by closing the connection declares no
+    // length, so the bytes are counted as they arrive: nothing reads them before the end.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes] {
+        if (reply->bytesAvailable() > maxBytes) {
+            stop(reply, kStoppedBySize);
+        }
+    });
 }
 
 std::optional<QString> replyFailure(const QNetworkReply& reply, int timeoutSeconds) {

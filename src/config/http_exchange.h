@@ -50,8 +50,10 @@ QIODevice* makeUnrepeatable(QNetworkRequest& request, const QByteArray& body);
 QUrl endpointUrl(const QUrl& base, const QString& path);
 
 // Bounds a running reply: it is aborted once timeoutSeconds have passed since this call,
-// whatever still trickles in, or once its answer passes maxBytes. awaitExchange does this
-// itself; a client that reads its replies another way calls it right after sending.
+// whatever still trickles in, or once its answer passes maxBytes, with or without a declared
+// length. The bytes are counted in the reply's buffer, so the caller reads the body only once
+// the reply finished. awaitExchange does this itself; a client that reads its replies another
+// way calls it right after sending.
 void limitReply(QNetworkReply* reply, int timeoutSeconds, qint64 maxBytes = kMaxReplyBytes);
 
 // The deadline half of limitReply, for a download that bounds its size itself and whose time

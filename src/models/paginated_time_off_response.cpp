@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
+#include "models/capped_list.h"
+#include "models/time_off_list_reading.h"
+
+namespace {
+
+// More requests than one person files in a working life: a larger count is a fault, and
+// bounding it keeps the page arithmetic far from overflow.
+constexpr int kMaxReportedCount = 100'000;
+
+}  // namespace
+
 PaginatedTimeOffResponse PaginatedTimeOffResponse::fromPage(QList<TimeOffRequestModel> requests,
                                                             int page) {
     int reported = 0;
     for (const TimeOffRequestModel& request : requests) {
-        reported = std::max(reported, request.totalCount);
+        reported = std::max(reported, std::clamp(request.totalCount, 0, kMaxReportedCount));
     }
     const qint64 seen = qint64(page - 1) * kPerPage + requests.size();
     const int totalItems = std::max(reported, int(requests.size()));
@@ -19,4 +30,14 @@ PaginatedTimeOffResponse PaginatedTimeOffResponse::fromPage(QList<TimeOffRequest
     response.hasPreviousPage = page > 1;
     response.requests = std::move(requests);
     return response;
+}
+
+PaginatedTimeOffResponse PaginatedTimeOffResponse::fromBody(const QJsonValue& body, int page) {
+    QList<TimeOffRequestModel> requests;
+    for (const QJsonObject& object :
+         timeOffListObjects(body, kMaxTimeOffRequestsPerPage, QStringLiteral("time-off list"),
+                            QStringLiteral("time-off request"))) {
+        requests.append(TimeOffRequestModel::fromJson(object));
+    }
+    return fromPage(std::move(requests), page);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonValue>
 #include <QList>
 
 #include "models/time_off_request_model.h"
@@ -21,4 +22,7 @@ struct PaginatedTimeOffResponse {
     // totalPages count all pages and hasNextPage tells whether a later page has requests.
     // Without it only this page's requests are counted and there is no next page.
     static PaginatedTimeOffResponse fromPage(QList<TimeOffRequestModel> requests, int page);
+    // The page read from the list call's answer, at most kMaxTimeOffRequestsPerPage requests
+    // (logged when cut). Throws TimeOffException when it is not an array of readable records.
+    static PaginatedTimeOffResponse fromBody(const QJsonValue& body, int page);
 };

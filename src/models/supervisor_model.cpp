@@ -1,5 +1,7 @@
 #include "models/supervisor_model.h"
 
+#include "models/capped_list.h"
+#include "models/time_off_list_reading.h"
 #include "utils/json_text.h"
 
 namespace {
@@ -14,6 +16,16 @@ QString text(const QJsonObject& json, const QString& key) {
 SupervisorModel SupervisorModel::fromJson(const QJsonObject& json) {
     return {text(json, QStringLiteral("value")), text(json, QStringLiteral("label")),
             text(json, QStringLiteral("avatar"))};
+}
+
+QList<SupervisorModel> SupervisorModel::listFromJson(const QJsonValue& body) {
+    QList<SupervisorModel> supervisors;
+    for (const QJsonObject& object :
+         timeOffListObjects(body, kMaxSupervisors, QStringLiteral("supervisor list"),
+                            QStringLiteral("supervisor"))) {
+        supervisors.append(fromJson(object));
+    }
+    return supervisors;
 }
 
 QJsonObject SupervisorModel::toJson() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -12,6 +13,9 @@ struct SupervisorModel {
 
     // Texts as given, numbers and booleans in their text form, "" for a missing or null key.
     static SupervisorModel fromJson(const QJsonObject& json);
+    // The supervisor list call's answer, at most kMaxSupervisors (logged when cut). Throws
+    // TimeOffException when it is not an array of objects.
+    static QList<SupervisorModel> listFromJson(const QJsonValue& body);
     QJsonObject toJson() const;
 
     // The picture's address: the setting employeePictureBaseUrl followed directly by avatar

@@ -2,8 +2,8 @@
 
 #include <QJsonObject>
 
+#include "models/capped_list.h"
 #include "utils/json_text.h"
-#include "utils/log_categories.h"
 
 TimeSheetRows readTimeSheetRows(const BackendResponse& response) {
     const QJsonObject data = response.data.toObject();
@@ -16,17 +16,7 @@ TimeSheetRows readTimeSheetRows(const BackendResponse& response) {
         return TimeSheetRows{
             true, QStringLiteral("Error loading time sheet data: the rows are not a list"), {}};
     }
-    QJsonArray all = rows.toArray();
-    if (all.size() <= kMaxTimeSheetRows) {
-        return TimeSheetRows{false, QString(), all};
-    }
-    qCWarning(lcBackend).noquote()
-        << QStringLiteral("The time sheet holds %1 rows; keeping the first %2.")
-               .arg(all.size())
-               .arg(kMaxTimeSheetRows);
-    QJsonArray kept;
-    for (qsizetype i = 0; i < kMaxTimeSheetRows; ++i) {
-        kept.append(all.at(i));
-    }
-    return TimeSheetRows{false, QString(), kept};
+    return TimeSheetRows{
+        false, QString(),
+        cappedList(rows.toArray(), kMaxTimeSheetRows, QStringLiteral("time sheet"))};
 }

@@ -4,9 +4,7 @@
 #include <QString>
 
 #include "config/backend_response.h"
-
-// A person reads one half-month of punches; a longer list only costs the screen its time.
-inline constexpr qsizetype kMaxTimeSheetRows = 500;
+#include "models/capped_list.h"
 
 // The rows of the current period as the clock screen holds them, read from the answer of the
 // timesheet fetch.

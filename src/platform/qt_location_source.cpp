@@ -74,16 +74,20 @@ QtLocationSource::Replay readReplay(const QString& path) {
         qCWarning(lcLocation) << "The NMEA replay file cannot be read:" << path;
         return {};
     }
-    NmeaSentences sentences;
-    while (!file.atEnd()) {
-        if (const auto fix = sentences.fix(file.readLine())) {
-            return {true, fix};
-        }
-    }
-    return {true, std::nullopt};
+    return {true, QtLocationSource::firstFixIn(file)};
 }
 
 }  // namespace
+
+std::optional<QGeoCoordinate> QtLocationSource::firstFixIn(QIODevice& replay) {
+    NmeaSentences sentences;
+    while (!replay.atEnd()) {
+        if (const auto fix = sentences.fix(replay.readLine())) {
+            return fix;
+        }
+    }
+    return std::nullopt;
+}
 
 QtLocationSource::QtLocationSource(QString nmeaFile, std::chrono::milliseconds fixTimeLimit)
     : nmeaFile_(std::move(nmeaFile)), fixTimeLimit_(fixTimeLimit) {}

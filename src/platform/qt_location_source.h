@@ -10,6 +10,7 @@
 #include "platform/location_source.h"
 
 class QGeoPositionInfoSource;
+class QIODevice;
 
 // The location service through Qt Positioning: the platform's default source, or the replay of
 // an NMEA file when one is named (for machines without a receiver, demonstrations and tests).
@@ -37,6 +38,9 @@ class QtLocationSource final : public LocationSource {
         bool readable = false;
         std::optional<QGeoCoordinate> firstFix;
     };
+
+    // The first fix of an NMEA replay, read sentence by sentence.
+    static std::optional<QGeoCoordinate> firstFixIn(QIODevice& replay);
 
   private:
     // A fresh default source for each call, so lookups in flight at the same time never share one.

@@ -12,11 +12,12 @@
 #include <algorithm>
 
 #include "app/kiosk_context.h"
+#include "models/agency_list.h"
 #include "models/card_check_result.h"
+#include "models/sign_up_reply.h"
 #include "screens/number_check.h"
 #include "services/clock_punch.h"
 #include "services/site_lookup.h"
-#include "utils/json_text.h"
 #include "utils/log_categories.h"
 #include "utils/precise_sleep.h"
 #include "widgets/button_widget.h"
@@ -37,7 +38,6 @@
 namespace {
 
 const QString validPhoneText = QStringLiteral("Please enter a valid phone number");
-const QString registrationFailedText = QStringLiteral("Registration Failed, please try again");
 
 struct ShiftType {
     QString label;
@@ -50,33 +50,6 @@ const QList<ShiftType>& shiftTypes() {
         {QStringLiteral("Piece Work"), QStringLiteral("Piece Work/Hourly")},
     };
     return types;
-}
-
-// Why a sign-up was refused. The backend words it in "messages", a text; a list of texts is
-// shown joined, anything else as the general failure.
-QString signUpRefusal(const QJsonValue& data) {
-    const QJsonValue messages = data.toObject().value(QLatin1String("messages"));
-    if (messages.isString()) {
-        return messages.toString();
-    }
-    if (messages.isArray() && !messages.toArray().isEmpty()) {
-        QStringList texts;
-        for (const QJsonValue& message : messages.toArray()) {
-            if (!message.isString()) {
-                return registrationFailedText;
-            }
-            texts << message.toString();
-        }
-        return texts.join(QStringLiteral(", "));
-    }
-    return registrationFailedText;
-}
-
-// An empty array, object or text: the backend has no agency to offer.
-bool isEmptyReply(const QJsonValue& data) {
-    return (data.isArray() && data.toArray().isEmpty()) ||
-           (data.isObject() && data.toObject().isEmpty()) ||
-           (data.isString() && data.toString().isEmpty());
 }
 
 QLineEdit* textInput(const QString& objectName) {
@@ -134,28 +107,14 @@ QCoro::Task<> RegisterScreen::getCompanies() {
         co_return;
     }
     const QJsonValue data = response.data;
-    if (isEmptyReply(data)) {
+    if (offersNoAgency(data)) {
         context_.notices().show(QStringLiteral("Failed to fetch companies, please contact admin"),
                                 Notices::standard, QFont::Normal, 18);
         endWait();
         co_return;
     }
-    QList<Company> companies;
-    bool wellFormed = data.isArray();
-    for (const QJsonValue& element : data.toArray()) {
-        const QJsonObject entry = element.toObject();
-        const QJsonValue code = entry.value(QLatin1String("companyCode"));
-        const QJsonValue name = entry.value(QLatin1String("companyName"));
-        if (!element.isObject() || !name.isString()) {
-            wellFormed = false;
-            break;
-        }
-        // An agency without a code cannot be chosen: its empty code fails the field check.
-        companies.append(
-            {code.isUndefined() || code.isNull() ? QString() : jsonText(code), name.toString()});
-    }
-    if (wellFormed) {
-        _companies = companies;
+    if (const std::optional<QList<Agency>> agencies = readAgencies(data)) {
+        _companies = *agencies;
         if (!_companies.isEmpty()) {
             _selectedCompanyCode = _companies.first().companyCode;
         }
@@ -240,8 +199,7 @@ QCoro::Task<> RegisterScreen::_submitForm() {
     if (!shown) {
         co_return;
     }
-    if (response.statusCode == 200 &&
-        response.data.toObject().value(QLatin1String("success")) == QJsonValue(true)) {
+    if (signUpAccepted(response.statusCode, response.data)) {
         notify(QStringLiteral("Registration Successful, Clocking In..."), Notices::standard);
         // The number signed up, not the field's text at the time of the punch.
         co_await _clockInTempEmp(digits);

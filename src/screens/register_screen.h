@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/screen.h"
+#include "models/agency_list.h"
 
 class BusyLayer;
 class CustomPillWidget;
@@ -38,10 +39,7 @@ class RegisterScreen : public Screen {
     bool hasCapturedImage() const { return _capturedImage.has_value(); }
 
   private:
-    struct Company {
-        QString companyCode;
-        QString companyName;
-    };
+    using Company = Agency;
 
     QCoro::Task<> getCompanies();
     QCoro::Task<> getLocationAndDeviceName();

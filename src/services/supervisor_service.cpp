@@ -1,10 +1,7 @@
 #include "services/supervisor_service.h"
 
-#include <QJsonArray>
-
 #include "models/time_off_exception.h"
 #include "services/time_off_failure.h"
-#include "utils/json_text.h"
 
 namespace {
 
@@ -29,19 +26,7 @@ QCoro::Task<QList<SupervisorModel>> SupervisorService::readSupervisors() {
         throw TimeOffException(
             QStringLiteral("Failed to load supervisors: %1").arg(exchange.status));
     }
-    if (!exchange.body.isArray()) {
-        throw TimeOffException(QStringLiteral("The supervisor list is not a JSON array: ") +
-                               jsonText(exchange.body));
-    }
-    QList<SupervisorModel> supervisors;
-    for (const QJsonValue& element : exchange.body.toArray()) {
-        if (!element.isObject()) {
-            throw TimeOffException(QStringLiteral("A supervisor is not a JSON object: ") +
-                                   jsonText(element));
-        }
-        supervisors.append(SupervisorModel::fromJson(element.toObject()));
-    }
-    co_return supervisors;
+    co_return SupervisorModel::listFromJson(exchange.body);
 }
 
 QCoro::Task<QList<SupervisorModel>> fetchSupervisors(TimeOffHttpClient& client) {

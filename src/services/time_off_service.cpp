@@ -27,22 +27,6 @@ QUrlQuery listQuery(int page) {
     return query;
 }
 
-QList<TimeOffRequestModel> readRequests(const QJsonValue& body) {
-    if (!body.isArray()) {
-        throw TimeOffException(QStringLiteral("The time-off list is not a JSON array: ") +
-                               jsonText(body));
-    }
-    QList<TimeOffRequestModel> requests;
-    for (const QJsonValue& element : body.toArray()) {
-        if (!element.isObject()) {
-            throw TimeOffException(QStringLiteral("A time-off request is not a JSON object: ") +
-                                   jsonText(element));
-        }
-        requests.append(TimeOffRequestModel::fromJson(element.toObject()));
-    }
-    return requests;
-}
-
 [[noreturn]] void failWith(const QString& prefix, std::exception_ptr failure) {
     throw TimeOffException(prefix + timeOffFailureText(failure));
 }
@@ -71,7 +55,7 @@ QCoro::Task<PaginatedTimeOffResponse> TimeOffService::readPage(int page, QString
         throw TimeOffException(
             QStringLiteral("Failed to load time off requests: %1").arg(exchange.status));
     }
-    co_return PaginatedTimeOffResponse::fromPage(readRequests(exchange.body), page);
+    co_return PaginatedTimeOffResponse::fromBody(exchange.body, page);
 }
 
 QCoro::Task<TimeOffRequestModel> TimeOffService::createTimeOffRequest(TimeOffRequestModel request) {

@@ -275,7 +275,10 @@ QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
     const Outcome<QByteArray> jpeg = co_await controller->takePicture();
     if (!jpeg) {
         qCDebug(lcCamera).noquote() << "Capture error: " + jpeg.error();
-        if (self) {
+        // A capture that outlived its camera (closed or opened anew meanwhile) leaves the view
+        // to what replaced it: back on the live picture now, Capture would have no camera behind
+        // it and a press would be lost without a word.
+        if (self && controller == _controller) {
             setCaptureState(CaptureState::Previewing);
             _isCapturing = false;
         }

@@ -12,6 +12,7 @@
 
 #include "widgets/common/action_icons.h"
 #include "widgets/common/activity_indicator.h"
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/network_pictures.h"
 #include "widgets/common/theme.h"
@@ -28,13 +29,13 @@ constexpr int target = 40;  // a finger's target
 // One supervisor on offer: picture, name and whether it is the current choice.
 class SupervisorRow : public QAbstractButton {
   public:
-    SupervisorRow(SupervisorModel supervisor, bool chosen, NetworkPictures& pictures, QUrl url)
+    SupervisorRow(SupervisorModel supervisor, NetworkPictures& pictures, QUrl url)
         : supervisor_(std::move(supervisor))
-        , chosen_(chosen)
+        , name_(boundedText(supervisor_.label, shown_length::name).simplified())
         , pictures_(pictures)
         , url_(std::move(url)) {
         setObjectName(QStringLiteral("supervisorRow"));
-        setAccessibleName(supervisor_.label);
+        setAccessibleName(name_);
         setFixedHeight(rowHeight);
         setCursor(Qt::PointingHandCursor);
         setFont(theme::font(theme::lato, 14));
@@ -47,6 +48,12 @@ class SupervisorRow : public QAbstractButton {
 
     const SupervisorModel& supervisor() const { return supervisor_; }
     bool isChosen() const { return chosen_; }
+    void setChosen(bool chosen) {
+        if (chosen != chosen_) {
+            chosen_ = chosen;
+            update();
+        }
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
@@ -60,7 +67,7 @@ class SupervisorRow : public QAbstractButton {
         painter.setPen(theme::grey900);
         const QRect name(12 + rowPicture + 12, 0, width() - rowPicture - 80, height());
         painter.drawText(name, Qt::AlignVCenter | Qt::AlignLeft,
-                         fontMetrics().elidedText(supervisor_.label, Qt::ElideRight, name.width()));
+                         fontMetrics().elidedText(name_, Qt::ElideRight, name.width()));
         const QPixmap mark = chosen_ ? icons::checkCircle(22, theme::primary)
                                      : icons::emptyCircle(22, theme::grey500);
         painter.drawPixmap(width() - 12 - 22, (height() - 22) / 2, mark);
@@ -68,7 +75,8 @@ class SupervisorRow : public QAbstractButton {
 
   private:
     SupervisorModel supervisor_;
-    bool chosen_;
+    QString name_;
+    bool chosen_ = false;
     NetworkPictures& pictures_;
     QUrl url_;
 };
@@ -181,6 +189,7 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     errorLabel_->setObjectName(QStringLiteral("supervisorError"));
     errorLabel_->setFont(theme::font(theme::lato, 14));
     errorLabel_->setWordWrap(true);
+    errorLabel_->setTextFormat(Qt::PlainText);
     errorRow->addWidget(errorLabel_, 1);
     column->addWidget(errorBox_);
 
@@ -189,7 +198,12 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
 }
 
 void SupervisorSearchableDropdown::setSupervisors(const QList<SupervisorModel>& supervisors) {
+    // The host passes its list on every redraw of its own; only a new list builds rows.
+    if (supervisors == supervisors_ && rowWidgets_.size() == supervisors_.size()) {
+        return;
+    }
     supervisors_ = supervisors;
+    buildRows();
     _onSearchChanged();
 }
 
@@ -222,10 +236,13 @@ bool SupervisorSearchableDropdown::eventFilter(QObject* watched, QEvent* event) 
 }
 
 void SupervisorSearchableDropdown::_onSearchChanged() {
-    const QString search = _searchController->text().toLower();
+    const QString search = _searchController->text();
     _filteredSupervisors.clear();
+    offered_.clear();
     for (const SupervisorModel& supervisor : supervisors_) {
-        if (supervisor.label.toLower().contains(search)) {
+        const bool matches = supervisor.label.contains(search, Qt::CaseInsensitive);
+        offered_.append(matches);
+        if (matches) {
             _filteredSupervisors.append(supervisor);
         }
     }
@@ -245,7 +262,7 @@ void SupervisorSearchableDropdown::redraw() {
     loadingBox_->setVisible(isLoading_);
     pickerBox_->setVisible(!isLoading_ && !errorText_);
     errorBox_->setVisible(!isLoading_ && errorText_.has_value());
-    errorLabel_->setText(errorText_.value_or(QString()));
+    errorLabel_->setText(boundedText(errorText_.value_or(QString()), shown_length::message));
     toggle_->setIcon(_isExpanded ? icons::chevronUp(24, theme::grey700)
                                  : icons::chevronDown(24, theme::grey700));
     toggle_->setIconSize(QSize(24, 24));
@@ -258,14 +275,13 @@ void SupervisorSearchableDropdown::redrawChip() {
     if (!selected_) {
         return;
     }
-    chipName_->setText(selected_->label);
+    showOutsideText(*chipName_, selected_->label, shown_length::name);
     chipPicture_->setPixmap(
         circularPicture(pictures_.picture(selected_->imageUrl(pictureBaseUrl_)), chipPicture));
 }
 
-void SupervisorSearchableDropdown::redrawRows() {
-    list_->setVisible(_isExpanded);
-    // The tapped row is still in its own click when the list closes, so rows go later.
+void SupervisorSearchableDropdown::buildRows() {
+    // The tapped row is still in its own click when a new list comes, so old rows go later.
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (QWidget* row = item->widget()) {
             row->hide();
@@ -273,18 +289,26 @@ void SupervisorSearchableDropdown::redrawRows() {
         }
         delete item;
     }
-    if (!_isExpanded) {
-        return;
-    }
-    for (const SupervisorModel& supervisor : _filteredSupervisors) {
-        const bool chosen = selected_ && selected_->value == supervisor.value;
-        auto* row =
-            new SupervisorRow(supervisor, chosen, pictures_, supervisor.imageUrl(pictureBaseUrl_));
+    rowWidgets_.clear();
+    for (const SupervisorModel& supervisor : supervisors_) {
+        auto* row = new SupervisorRow(supervisor, pictures_, supervisor.imageUrl(pictureBaseUrl_));
         connect(row, &QAbstractButton::clicked, this,
                 [this, supervisor] { _selectSupervisor(supervisor); });
+        row->hide();
         rows_->addWidget(row);
+        rowWidgets_.append(row);
     }
     rows_->addStretch();
+}
+
+void SupervisorSearchableDropdown::redrawRows() {
+    list_->setVisible(_isExpanded);
+    // The rows of a list are built once; a keystroke or a redraw only shows, hides and marks.
+    for (qsizetype i = 0; i < rowWidgets_.size(); ++i) {
+        auto* row = static_cast<SupervisorRow*>(rowWidgets_.at(i));
+        row->setChosen(selected_ && selected_->value == supervisors_.at(i).value);
+        row->setVisible(offered_.value(i));
+    }
     list_->setFixedHeight(
         std::min(listHeight, rowHeight * static_cast<int>(_filteredSupervisors.size()) + 2));
 }

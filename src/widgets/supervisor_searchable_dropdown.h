@@ -52,6 +52,7 @@ class SupervisorSearchableDropdown : public QWidget {
     void _selectSupervisor(const SupervisorModel& supervisor);
     void _clearSelection();
     void redraw();
+    void buildRows();
     void redrawRows();
     void redrawChip();
 
@@ -63,6 +64,8 @@ class SupervisorSearchableDropdown : public QWidget {
     std::optional<QString> errorText_;
 
     QList<SupervisorModel> _filteredSupervisors;
+    QList<bool> offered_;         // per supervisor: whether the search offers it
+    QList<QWidget*> rowWidgets_;  // per supervisor, in list order
     bool _isExpanded = false;
 
     QWidget* loadingBox_;

@@ -65,7 +65,7 @@ BackendResponse call(KioskBackend& backend, const QString& path) {
 }
 
 // What the backend does in a row of the hostile table.
-enum class Hostile { Answer, Close, Drip, Endless, Redirect };
+enum class Hostile { Answer, Close, Drip, Endless, Unframed, Redirect };
 
 QByteArray rowsOfTimeSheet(int count) {
     QJsonArray rows;
@@ -529,6 +529,15 @@ class BackendClientTest : public QObject {
         QTest::newRow("companies: an answer without end")
             << kCompanies << Hostile::Endless << 0 << QByteArray() << 500
             << QStringList{"too large (over 4 MB)"};
+        // Sent at once and ended by closing: no length to refuse and no time for the throttled
+        // progress to notice.
+        const QByteArray sixMegabytes = '[' + QByteArray("1,").repeated(3 * 1024 * 1024) + "1]";
+        QTest::newRow("companies: 6 MB without a length")
+            << kCompanies << Hostile::Unframed << 200 << sixMegabytes << 500
+            << QStringList{"too large (over 4 MB)"};
+        QTest::newRow("timesheet: 6 MB without a length")
+            << kTimeSheet << Hostile::Unframed << 200 << sixMegabytes << 500
+            << QStringList{"too large (over 4 MB)"};
         QTest::newRow("punch: redirected")
             << kPunch << Hostile::Redirect << 302 << QByteArray("/Auth/Elsewhere") << 500
             << QStringList{"HTTP 302"};
@@ -558,6 +567,9 @@ class BackendClientTest : public QObject {
                 break;
             case Hostile::Endless:
                 server_->replyEndless(path);
+                break;
+            case Hostile::Unframed:
+                server_->replyUnframed(path, status, body);
                 break;
             case Hostile::Redirect:
                 server_->replyRedirect(path, status, body);

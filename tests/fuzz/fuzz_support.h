@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 // Shared by the fuzz targets: the input as bytes, and a failed invariant as a crash that
 // libFuzzer records.
@@ -10,6 +12,9 @@
 inline QByteArray fuzzInput(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
+
+// The body as the kiosk's exchange decodes a JSON answer; nothing when it is not readable.
+std::optional<QJsonValue> jsonAnswer(const QByteArray& body);
 
 // Silences the debug console (every rejected input would log) and gives Qt an application.
 void prepareFuzzing(int* argc, char*** argv);

@@ -316,6 +316,8 @@ class TimeOffRecordsTest : public QObject {
         QTest::newRow("second of 25") << 10 << 25 << 2 << 25 << 3 << true;
         QTest::newRow("last of 25") << 5 << 25 << 3 << 25 << 3 << false;
         QTest::newRow("count below what came") << 12 << 3 << 1 << 12 << 2 << false;
+        QTest::newRow("largest int count") << 10 << 2147483647 << 1 << 100000 << 10000 << true;
+        QTest::newRow("negative count") << 10 << -5 << 1 << 10 << 1 << false;
     }
 
     void pageIsCounted() {

@@ -350,6 +350,39 @@ class TimeOffServiceTest : public QObject {
                  "Exception: " + prefix + "The server did not answer in time (limit 1 s).");
     }
 
+    void anAnswerPastTheLimitIsStoppedWhateverItsFraming_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("declaresLength");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("prefix");
+        const QString list = QStringLiteral("Error fetching time off requests: ");
+        const QString supervisors = QStringLiteral("Error fetching supervisors: ");
+        QTest::newRow("list, closed") << kList << false << QByteArray("application/json") << list;
+        QTest::newRow("list, with a length")
+            << kList << true << QByteArray("application/json") << list;
+        QTest::newRow("supervisors, closed")
+            << kSupervisors << false << QByteArray("application/json") << supervisors;
+        QTest::newRow("supervisors, text, closed")
+            << kSupervisors << false << QByteArray("text/plain") << supervisors;
+    }
+
+    // Sent at once over loopback: only counting the bytes as they arrive catches it in time.
+    void anAnswerPastTheLimitIsStoppedWhateverItsFraming() {
+        QFETCH(QString, path);
+        QFETCH(bool, declaresLength);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, prefix);
+        const QByteArray sixMegabytes = '[' + QByteArray("1,").repeated(3 * 1024 * 1024) + "1]";
+        if (declaresLength) {
+            server_->reply(path, 200, sixMegabytes, contentType);
+        } else {
+            server_->replyUnframed(path, 200, sixMegabytes, contentType);
+        }
+        auto client = makeClient();
+        QCOMPARE(runCall(path, *client),
+                 "Exception: " + prefix + "The server's answer was too large (over 4 MB).");
+    }
+
     void noCookieOrTokenPassesBetweenCallsOrIntoTheLog() {
         server_->replyJson(kSupervisors, 200, QJsonArray());
         server_->addReplyHeader(kSupervisors, "Set-Cookie: session=abc; Path=/");

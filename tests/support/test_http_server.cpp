@@ -145,6 +145,13 @@ void TestHttpServer::replyEndless(const QString& path, qint64 limitBytes) {
     replies_.insert(path, scripted);
 }
 
+void TestHttpServer::replyUnframed(const QString& path, int status, const QByteArray& body,
+                                   const QByteArray& contentType) {
+    ScriptedReply scripted{status, body, contentType, 0};
+    scripted.kind = ScriptedReply::Kind::Unframed;
+    replies_.insert(path, scripted);
+}
+
 void TestHttpServer::replyRedirect(const QString& path, int status, const QByteArray& location) {
     reply(path, status, {}, {});
     addReplyHeader(path, "Location: " + location);
@@ -251,6 +258,12 @@ void TestHttpServer::answer(QTcpSocket* socket, const ScriptedReply& scripted,
         }
         case Kind::Endless:
             pourEndlessly(socket, scripted.limitBytes);
+            return;
+        case Kind::Unframed:
+            socket->write("HTTP/1.1 " + QByteArray::number(scripted.status) +
+                          " Scripted\r\nContent-Type: " + scripted.contentType +
+                          "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + scripted.body);
+            socket->disconnectFromHost();
             return;
         case Kind::Answer:
             break;

@@ -58,6 +58,9 @@ class TestHttpServer final : public QAbstractHttpServer {
     // Answers 200 with a JSON body without end (no length), written as fast as the client reads,
     // until the client closes the connection or limitBytes have gone out.
     void replyEndless(const QString& path, qint64 limitBytes = 256 * 1024 * 1024);
+    // Answers with status and body, no length declared, ended by closing the connection.
+    void replyUnframed(const QString& path, int status, const QByteArray& body,
+                       const QByteArray& contentType = "application/json");
     // Answers with a redirect to location.
     void replyRedirect(const QString& path, int status, const QByteArray& location);
     // Answers every path under prefix that has no reply of its own (blob names differ per call).
@@ -80,7 +83,7 @@ class TestHttpServer final : public QAbstractHttpServer {
 
   private:
     struct ScriptedReply {
-        enum class Kind { Answer, Never, Close, Cut, Drip, Endless };
+        enum class Kind { Answer, Never, Close, Cut, Drip, Endless, Unframed };
 
         int status = 404;
         QByteArray body;

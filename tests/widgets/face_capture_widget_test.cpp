@@ -328,6 +328,33 @@ class FaceCaptureWidgetTest : public QObject {
         QCOMPARE(photos.count(), 1);
     }
 
+    // The camera is closed and opened again while a picture is being taken: the late failure of
+    // the old camera must not offer Capture before the new camera is open.
+    void aCaptureOverlappingACameraReopeningIsNeverLost() {
+        FakeCamera fake;
+        ShownView shown(fake);
+        QVERIFY(shown.waitFor(State::Previewing));
+        QSignalSpy photos(shown.view, &FaceCaptureWidget::captured);
+        fake.hold(Step::Capture);
+        shown.press("captureButton");
+        QTRY_COMPARE(fake.waiting(Step::Capture), 1);
+        fake.hold(Step::Opening);
+        setApplicationState(Qt::ApplicationHidden);
+        setApplicationState(Qt::ApplicationActive);
+        QTRY_COMPARE(fake.waiting(Step::Opening), 1);
+
+        fake.letGo(Step::Capture);
+        settle();
+        QCOMPARE(shown.view->captureState(), State::Initializing);
+        QVERIFY(!shown.shows("captureButton"));
+
+        fake.letGo(Step::Opening);
+        QVERIFY(shown.waitFor(State::Previewing));
+        shown.press("captureButton");
+        QVERIFY(shown.waitFor(State::Captured));
+        QCOMPARE(photos.count(), 1);
+    }
+
     void aFrameStreamThatWillNotStopOnlyLeavesALogLine() {
         FakeCamera fake;
         fake.streamingImages = true;

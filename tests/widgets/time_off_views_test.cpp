@@ -1,13 +1,18 @@
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include "sample_time_off.h"
+#include "test_http_server.h"
 #include "time_off_scene.h"
 #include "view_driving.h"
 #include "widgets/book_time_off/request_details_dialog.h"
+#include "widgets/book_time_off/time_off_request_form.h"
 #include "widgets/book_time_off/time_off_requests_table.h"
 #include "widgets/book_time_off/time_off_schedule.h"
 #include "widgets/book_time_off/time_off_texts.h"
@@ -375,6 +380,28 @@ class TimeOffViewsTest : public QObject {
         QTRY_COMPARE(offeredRows(picker).size(), 4);
     }
 
+    // The form hands its list over on every redraw: the rows stay, and only a new list
+    // replaces them.
+    void rowsAreBuiltOncePerList() {
+        NetworkPictures pictures(5);
+        SupervisorSearchableDropdown picker(pictures, QUrl("http://127.0.0.1:1/pictures/"));
+        picker.show();
+        picker.setSupervisors(TimeOffScene::supervisors());
+        picker.setExpanded(true);
+        QTRY_COMPARE(offeredRows(picker).size(), 4);
+        const QPointer<QAbstractButton> first = offeredRows(picker).first();
+        picker.setSupervisors(TimeOffScene::supervisors());
+        picker.setSelectedSupervisor(TimeOffScene::supervisors().at(2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first);
+        QCOMPARE(offeredRows(picker).first(), first.data());
+
+        picker.setSupervisors(TimeOffScene::supervisors().mid(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        QCOMPARE(offeredRows(picker).size(), 3);
+    }
+
     void tappingARowReportsItAndClosesTheList() {
         TimeOffScene scene;
         NetworkPictures pictures(5);
@@ -452,7 +479,148 @@ class TimeOffViewsTest : public QObject {
         QVERIFY(!scene.server().last("/pictures/s-1.jpg").hasHeader("Authorization"));
     }
 
+    // --- Outside texts ---
+
+    void outsideTextsStayPlainAndBounded_data() {
+        QTest::addColumn<QString>("place");
+        QTest::newRow("table reason and response") << "table";
+        QTest::newRow("supervisor chip") << "chip";
+        QTest::newRow("supervisor error box") << "supervisorError";
+        QTest::newRow("form's error box") << "formError";
+        QTest::newRow("details dialog") << "details";
+    }
+
+    // Markup stays letters, a 4 MB text shows its first few hundred characters, and no box grows
+    // past its place.
+    void outsideTextsStayPlainAndBounded() {
+        QFETCH(QString, place);
+        const QString markup = QStringLiteral(
+            "<h1 style='font-size:300px'>Helen</h1><img src='x' height=30000><a href='x'>link</a>");
+        const QString huge = markup + QString(4 * 1024 * 1024, QChar('x'));
+        TimeOffScene scene;
+        NetworkPictures pictures(5);
+        std::unique_ptr<QWidget> shown;
+        if (place == "table") {
+            TimeOffRequestModel request = sampleRequestsInEveryStatus().at(1);
+            request.reason = markup;
+            request.feedBack = huge;
+            request.supervisorName = huge;
+            auto table = std::make_unique<TimeOffRequestsTable>();
+            table->setRequests({request});
+            shown = std::move(table);
+        } else if (place == "details") {
+            TimeOffRequestModel request = sampleRequestsInEveryStatus().at(1);
+            request.reason = huge;
+            request.comment = markup;
+            shown = std::make_unique<RequestDetailsDialog>(request);
+        } else if (place == "formError") {
+            auto form = std::make_unique<TimeOffRequestForm>(scene.context(), std::nullopt, "u-7",
+                                                             "M", "M");
+            form->showSubmitFailure(huge);
+            shown = std::move(form);
+        } else {
+            auto picker = std::make_unique<SupervisorSearchableDropdown>(
+                pictures, QUrl("http://127.0.0.1:1/pictures/"));
+            if (place == "chip") {
+                picker->setSelectedSupervisor(SupervisorModel{"s-1", huge, ""});
+            } else {
+                picker->setErrorText(huge);
+            }
+            shown = std::move(picker);
+        }
+        shown->resize(900, 500);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        QVERIFY2(shown->sizeHint().height() < 800,
+                 qPrintable(QString::number(shown->sizeHint().height())));
+        int outside = 0;
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (label->text().contains("Helen")) {
+                ++outside;
+                QCOMPARE(label->textFormat(), Qt::PlainText);
+                QVERIFY2(label->text().size() < 2200, qPrintable(label->objectName()));
+                QVERIFY2(label->width() <= shown->width(), qPrintable(label->objectName()));
+                QVERIFY2(label->height() < 800, qPrintable(label->objectName()));
+            }
+        }
+        QVERIFY(outside > 0);
+    }
+
+    void aLargePhotoIsKeptAtTheDrawnSize() {
+        TestHttpServer server;
+        // Twelve megapixels, smooth enough to stay under the picture cap.
+        QImage large(4000, 3000, QImage::Format_RGB32);
+        for (int y = 0; y < large.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(large.scanLine(y));
+            for (int x = 0; x < large.width(); ++x) {
+                line[x] = qRgb(x % 256, y % 256, 128);
+            }
+        }
+        server.reply("/photo.jpg", 200, encoded(large, "JPG", 80), "image/jpeg");
+        NetworkPictures pictures(5);
+        const QUrl photo = server.baseUrl().resolved(QUrl("photo.jpg"));
+        QSignalSpy settled(&pictures, &NetworkPictures::settled);
+        QVERIFY(!pictures.picture(photo));
+        QTRY_COMPARE(settled.size(), 1);
+        QVERIFY(pictures.picture(photo));
+        QCOMPARE(pictures.picture(photo)->size(), QSize(85, 64));
+    }
+
+    void hostilePicturesStayThePlaceholder_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("unframed");
+        QTest::addColumn<int>("dripMs");
+        // A few kilobytes that declare 25 megapixels.
+        QImage huge(5000, 5000, QImage::Format_Mono);
+        huge.fill(0);
+        QTest::newRow("5000x5000 declared") << encoded(huge, "PNG") << false << 0;
+        QTest::newRow("over the picture cap, no length")
+            << encoded(noise(1500, 1500), "JPG", 100) << true << 0;
+        QTest::newRow("dripped past the deadline") << encoded(noise(4, 4), "PNG") << false << 200;
+    }
+
+    void hostilePicturesStayThePlaceholder() {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, unframed);
+        QFETCH(int, dripMs);
+        TestHttpServer server;
+        if (unframed) {
+            QVERIFY(body.size() > kMaxPictureBytes);
+            server.replyUnframed("/p.png", 200, body, "image/png");
+        } else if (dripMs > 0) {
+            server.replyDripBody("/p.png", 200, body, dripMs);
+        } else {
+            server.reply("/p.png", 200, body, "image/png");
+        }
+        NetworkPictures pictures(1);
+        const QUrl url = server.baseUrl().resolved(QUrl("p.png"));
+        QVERIFY(!pictures.picture(url));
+        QTRY_VERIFY_WITH_TIMEOUT(pictures.hasFailed(url), 3000);
+        QVERIFY(!pictures.picture(url));
+    }
+
   private:
+    static QImage noise(int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        quint32 seed = 7;
+        for (int y = 0; y < height; ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                line[x] = seed;
+            }
+        }
+        return image;
+    }
+
+    static QByteArray encoded(const QImage& image, const char* format, int quality = -1) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format, quality);
+        return bytes;
+    }
+
     static void checkShownActions(int status, const QStringList& actions) {
         TimeOffRequestModel request = sampleRequestsInEveryStatus().at(1);
         request.status = status;

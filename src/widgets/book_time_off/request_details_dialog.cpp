@@ -9,6 +9,7 @@
 
 #include "models/time_off_codes.h"
 #include "widgets/book_time_off/time_off_texts.h"
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 
@@ -17,12 +18,14 @@ namespace {
 constexpr int contentWidth = 400;
 constexpr int labelWidth = 120;
 
-QLabel* text(const QString& value, const char* name, const QFont& font) {
-    auto* label = new QLabel(value);
+QLabel* text(const QString& value, const char* name, const QFont& font,
+             int maxChars = shown_length::message) {
+    auto* label = new QLabel;
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
+    label->setText(boundedText(value, maxChars));
     return label;
 }
 
@@ -68,12 +71,14 @@ RequestDetailsDialog::RequestDetailsDialog(const TimeOffRequestModel& request, Q
     for (const auto& [label, value] : detailRows(request)) {
         column->addWidget(buildDetailRow(label, value));
     }
-    addTextBox(column, QStringLiteral("Reason:"),
-               text(request.reason, "detailReason", theme::font(theme::lato, 14)));
+    addTextBox(
+        column, QStringLiteral("Reason:"),
+        text(request.reason, "detailReason", theme::font(theme::lato, 14), shown_length::note));
     QLabel* comments =
         request.comment.isEmpty()
             ? text(QStringLiteral("No comments"), "detailNoComments", theme::font(theme::lato, 14))
-            : text(request.comment, "detailComment", theme::font(theme::lato, 14));
+            : text(request.comment, "detailComment", theme::font(theme::lato, 14),
+                   shown_length::note);
     if (request.comment.isEmpty()) {
         QFont italic = comments->font();
         italic.setItalic(true);

@@ -24,6 +24,7 @@
 #include "widgets/button_widget.h"
 #include "widgets/common/action_icons.h"
 #include "widgets/common/activity_indicator.h"
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/dialog_result.h"
 #include "widgets/common/drop_down_widget.h"
 #include "widgets/common/icons.h"
@@ -103,7 +104,8 @@ QWidget* errorBox(const char* name) {
 
 void showError(QWidget* box, const std::optional<QString>& message) {
     box->setVisible(message.has_value());
-    box->findChild<QLabel*>(QStringLiteral("formErrorText"))->setText(message.value_or(QString()));
+    showOutsideText(*box->findChild<QLabel*>(QStringLiteral("formErrorText")),
+                    message.value_or(QString()), shown_length::message);
 }
 
 void showFieldError(QLabel* error, const QString& message) {

@@ -12,6 +12,7 @@
 #include "widgets/book_time_off/request_details_dialog.h"
 #include "widgets/book_time_off/time_off_texts.h"
 #include "widgets/common/action_icons.h"
+#include "widgets/common/bounded_text.h"
 #include "widgets/common/code_chip.h"
 #include "widgets/common/elided_label.h"
 #include "widgets/common/table_card.h"
@@ -45,10 +46,14 @@ constexpr int headingHeight = 56;
 constexpr int rowHeight = 64;
 constexpr int actionSize = 40;  // a finger's target
 
+// Plain and bounded: a record's texts come from the backend, and a row's height must not come
+// from rendering them.
 QLabel* cell(const QString& text, const char* name, const QFont& font, bool elided = false) {
-    QLabel* label = elided ? new ElidedLabel(text) : new QLabel(text);
+    QLabel* label = elided ? new ElidedLabel : new QLabel;
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(boundedText(text, shown_length::cell).simplified());
     return label;
 }
 

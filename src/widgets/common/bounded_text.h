@@ -12,7 +12,8 @@ class QLabel;
 namespace shown_length {
 inline constexpr int name = 80;      // a person's name, a job, a shift type
 inline constexpr int message = 300;  // an error box, a notice
-inline constexpr int cell = 120;     // a timesheet cell
+inline constexpr int cell = 120;     // a table cell
+inline constexpr int note = 2000;    // a reason or comment a worker wrote, read in full
 }  // namespace shown_length
 
 // text in at most four lines: the first three line breaks stay (blank lines dropped), every

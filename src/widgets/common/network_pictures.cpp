@@ -1,5 +1,7 @@
 #include "widgets/common/network_pictures.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,14 +35,17 @@ std::optional<QPixmap> NetworkPictures::picture(const QUrl& url) {
 void NetworkPictures::fetch(const QUrl& url) {
     pending_.insert(url);
     QNetworkReply* reply = manager_.get(makeHttpRequest(url, timeoutSeconds_));
+    limitReply(reply, timeoutSeconds_, kMaxPictureBytes);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
         reply->deleteLater();
         pending_.remove(url);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        QPixmap picture;
-        if (reply->error() == QNetworkReply::NoError && status == 200 &&
-            picture.loadFromData(reply->readAll())) {
-            pictures_.insert(url, picture);
+        const std::optional<QImage> picture =
+            reply->error() == QNetworkReply::NoError && status == 200
+                ? decodePicture(reply->readAll(), kKeptPictureSide)
+                : std::nullopt;
+        if (picture) {
+            pictures_.insert(url, QPixmap::fromImage(*picture));
         } else {
             qCDebug(lcBackend).noquote()
                 << "Picture" << url.fileName() << "not shown, HTTP" << status;
@@ -48,6 +53,29 @@ void NetworkPictures::fetch(const QUrl& url) {
         }
         emit settled(url);
     });
+}
+
+std::optional<QImage> decodePicture(const QByteArray& bytes, int side) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    if (declared.isEmpty() || declared.width() > kMaxPictureSide ||
+        declared.height() > kMaxPictureSide) {
+        return std::nullopt;
+    }
+    // Decoding at the drawn size lets a JPEG skip most of its pixels; other formats are
+    // scaled as they are read, so only one full-size picture is ever held, and only briefly.
+    const QSize kept = declared.scaled(side, side, Qt::KeepAspectRatioByExpanding);
+    if (kept.width() < declared.width()) {
+        reader.setScaledSize(kept);
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return image;
 }
 
 QPixmap circularPicture(const std::optional<QPixmap>& picture, int diameter) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPixmap>
@@ -9,9 +10,18 @@
 #include <memory>
 #include <optional>
 
+// The largest picture body read, and the largest width or height a picture may declare: a
+// picture is drawn no larger than a thumb, so anything bigger is a fault or an attack.
+inline constexpr qint64 kMaxPictureBytes = 2 * 1024 * 1024;
+inline constexpr int kMaxPictureSide = 4096;
+// The side a picture is kept at: the largest circle drawn, at twice its size for sharp screens.
+inline constexpr int kKeptPictureSide = 64;
+
 // Pictures fetched by address, for the circles beside people's names. Each address is asked for
-// once, without any authorisation, with the transfer time-out and no redirect followed; the
-// views show a placeholder until it arrives, and for good when it fails. Nothing waits on it.
+// once, without any authorisation, no redirect followed, within one deadline for the whole
+// exchange and kMaxPictureBytes; it is decoded straight to kKeptPictureSide and kept only at
+// that size. The views show a placeholder until it arrives, and for good when it fails. Nothing
+// waits on it.
 class NetworkPictures : public QObject {
     Q_OBJECT
 
@@ -37,6 +47,10 @@ class NetworkPictures : public QObject {
     QSet<QUrl> pending_;
     QSet<QUrl> failed_;
 };
+
+// bytes decoded so that the smaller side is side pixels (never enlarged); nothing when they are
+// not a picture or declare a side over kMaxPictureSide.
+std::optional<QImage> decodePicture(const QByteArray& bytes, int side);
 
 // The picture cut to a circle of the given diameter, or a grey circle with a person's outline
 // when there is none.

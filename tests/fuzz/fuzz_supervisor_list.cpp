@@ -1,0 +1,34 @@
+// The supervisor list answer of any form; every supervisor read is written back and read again.
+#include "fuzz_support.h"
+#include "models/capped_list.h"
+#include "models/supervisor_model.h"
+#include "models/time_off_exception.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    prepareFuzzing(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::optional<QJsonValue> body = jsonAnswer(fuzzInput(data, size));
+    if (!body) {
+        return 0;
+    }
+    QList<SupervisorModel> read;
+    try {
+        read = SupervisorModel::listFromJson(*body);
+    } catch (const TimeOffException& refused) {
+        FUZZ_CHECK(!refused.text().isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(read.size() <= kMaxSupervisors);
+    FUZZ_CHECK(read.size() == std::min(body->toArray().size(), kMaxSupervisors));
+    const QUrl base(QStringLiteral("http://127.0.0.1:1/pictures/"));
+    for (const SupervisorModel& supervisor : read) {
+        FUZZ_CHECK(SupervisorModel::fromJson(supervisor.toJson()) == supervisor);
+        const QUrl picture = supervisor.imageUrl(base);
+        FUZZ_CHECK(!picture.isValid() || picture.scheme().isEmpty() ||
+                   picture.scheme() == QLatin1String("http"));
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+// The time-off list answer of any form, read into a page; every record read is written back and
+// read again to the same record.
+#include "fuzz_support.h"
+#include "models/capped_list.h"
+#include "models/paginated_time_off_response.h"
+#include "models/time_off_exception.h"
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    prepareFuzzing(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) {
+        return 0;
+    }
+    // First byte: the page asked for (1 to 256); the rest: the body.
+    const int page = data[0] + 1;
+    const std::optional<QJsonValue> body = jsonAnswer(fuzzInput(data + 1, size - 1));
+    if (!body) {
+        return 0;
+    }
+    PaginatedTimeOffResponse read;
+    try {
+        read = PaginatedTimeOffResponse::fromBody(*body, page);
+    } catch (const TimeOffException& refused) {
+        FUZZ_CHECK(!refused.text().isEmpty());
+        return 0;
+    }
+    FUZZ_CHECK(read.requests.size() <= kMaxTimeOffRequestsPerPage);
+    FUZZ_CHECK(read.currentPage == page);
+    FUZZ_CHECK(read.totalItems >= read.requests.size());
+    FUZZ_CHECK(read.totalPages >= 0 && qint64(read.totalPages) * 10 >= read.totalItems);
+    FUZZ_CHECK(read.hasPreviousPage == (page > 1));
+    for (const TimeOffRequestModel& request : read.requests) {
+        const QJsonValue written = jsonAnswer(request.toJson().toJson()).value_or(QJsonValue());
+        FUZZ_CHECK(written.isObject());
+        FUZZ_CHECK(TimeOffRequestModel::fromJson(written.toObject()) == request);
+    }
+    return 0;
+}
