@@ -22,10 +22,11 @@ set(CPACK_DEBIAN_PATCHTOOL_PACKAGE_NAME yard-kiosk-patchtool)
 # Beside the linked libraries: what Qt loads at run time (the X11 and Wayland platforms, the
 # position sources; the JPEG reader and the GStreamer camera backend come with the linked
 # libqt6gui6 and libqt6multimedia6), GStreamer's camera source and encoders, the compositor of
-# the kiosk session (cage refuses to start without Xwayland) and what the maintainer scripts
-# run. The fonts are built into the program.
+# the kiosk session (cage refuses to start without Xwayland), libcurl for the selfie upload
+# (loaded at the first upload, so shlibdeps never sees it; 7.85 for CURLOPT_PROTOCOLS_STR) and
+# what the maintainer scripts run. The fonts are built into the program.
 set(CPACK_DEBIAN_KIOSK_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, libqt6positioning6-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, cage, xwayland, adduser")
+    "qt6-qpa-plugins, qt6-wayland, libqt6positioning6-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, cage, xwayland, libcurl4 (>= 7.85), adduser")
 set(debian_scripts ${PROJECT_SOURCE_DIR}/packaging/linux/debian)
 set(CPACK_DEBIAN_KIOSK_PACKAGE_CONTROL_EXTRA
     ${debian_scripts}/postinst ${debian_scripts}/prerm ${debian_scripts}/postrm

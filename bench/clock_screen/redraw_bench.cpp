@@ -1,6 +1,7 @@
 // The clock screen of a clock-out with the timesheet tab shown and 20 rows in it: the one-second
 // tick (the new clock texts, the profile card's figures and the repaint of what they changed), and
-// a full repaint of the window (goal: under 2 ms).
+// a full repaint of the window (goal: under 2 ms), and the repaint of one action button by itself
+// (a press, or a change of its state), where a drop shadow drawn afresh would show.
 //   bench_clock_screen_redraw --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 #include "app/theme.h"
 #include "clock_screen_scene.h"
 #include "sample_time_sheet.h"
+#include "widgets/button_widget.h"
 
 namespace {
 
@@ -47,6 +49,25 @@ void fullRepaint(benchmark::State& state) {
     state.SetLabel("goal: under 2000 us");
 }
 BENCHMARK(fullRepaint)->Unit(benchmark::kMicrosecond);
+
+void buttonRepaint(benchmark::State& state) {
+    ButtonWidget* button = nullptr;
+    for (ButtonWidget* shown : scene->screen()->findChildren<ButtonWidget*>()) {
+        if (shown->isVisible()) {
+            button = shown;
+            break;
+        }
+    }
+    if (!button) {
+        state.SkipWithError("no action button is shown");
+        return;
+    }
+    for (auto _ : state) {
+        button->repaint();
+    }
+    state.SetLabel(button->text().toStdString());
+}
+BENCHMARK(buttonRepaint)->Unit(benchmark::kMicrosecond);
 
 bool showTimeSheetTab() {
     auto* tabs = scene->screen()->findChild<QTabWidget*>(QStringLiteral("clockTabs"));

@@ -1,15 +1,20 @@
-// The punch's own work beside the network: the selfie upload (name, date, Shared Key signature,
-// request) and the punch post against the development backend and Azurite. The kiosk's own work
-// is the CPU time of the GUI thread (Qt moves the HTTP transfer itself to a thread of its own);
-// the rest of the wall time is network and server. Every timed punch clocks in a worker who is
-// clocked out: an untimed clock-out follows each one.
+// The punch's requests against the development backend and Azurite: the selfie upload (name,
+// date, Shared Key signature, request), the punch post, and a time-off page read. The kiosk's own
+// work is the CPU time of the GUI thread (both HTTP stacks move the transfer to a thread of their
+// own). Given the backend's request log, each backend call's wall time beyond the backend's own
+// logged time shows what the transport adds: a Nagle stall against delayed acknowledgements shows
+// there, and in the upload's 90th percentile, as about 40 ms. Every timed punch clocks in a worker
+// who is clocked out: an untimed clock-out follows each one.
 //   bench_punch --backend URL --token TOKEN --blob-endpoint URL --account NAME --key KEY
+//               [--backend-log FILE] [--runs N]
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -19,6 +24,8 @@
 #include "memory_store.h"
 #include "platform/clock.h"
 #include "services/azure_blob_service.h"
+#include "services/time_off_http_client.h"
+#include "services/time_off_service.h"
 #include "utils/date_time_text.h"
 
 namespace {
@@ -59,11 +66,31 @@ struct Cost {
 struct Timings {
     Cost upload;
     Cost post;
+    Cost timeOffRead;
     int refused = 0;
+    // Wall time beyond the backend's own logged time, median and 90th percentile; empty without
+    // the backend's log.
+    std::vector<double> postBeyond, timeOffBeyond;
 };
 
 // The seeded salaried worker, clocked out: no work done is asked at the clock-out.
 const QString kWorkerCard = QStringLiteral("41702301");
+const QString kWorkerUserId = QStringLiteral("3f6d2c9a-7b1e-4c5d-9a8f-1e2d3c4b5a03");
+
+// The backend's own time of each request it logged, in the order it answered them.
+std::vector<double> backendOwnTimes(const QString& log, qint64 from) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(from)) {
+        return {};
+    }
+    static const QRegularExpression line(QStringLiteral(" ([0-9.]+) ms$"),
+                                         QRegularExpression::MultilineOption);
+    std::vector<double> times;
+    for (auto match = line.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();) {
+        times.push_back(match.next().captured(1).toDouble());
+    }
+    return times;
+}
 
 QJsonObject punchBody(const Clock& clock, bool isClockIn, const QString& selfieUrl) {
     return {{"cardId", kWorkerCard},
@@ -99,14 +126,17 @@ Cost medianCost(const std::vector<Cost>& costs) {
     return {percentile(walls, 0.5), percentile(own, 0.5), percentile(walls, 0.9)};
 }
 
-Timings timePunches(const DeploymentSettings& settings, int runs) {
+Timings timePunches(const DeploymentSettings& settings, int runs, const QString& backendLog) {
     SystemClock clock;
     MemoryStore store;
     AzureBlobService blobs(settings, store, clock);
     KioskBackend backend(settings, clock);
+    TimeOffHttpClient timeOffClient(settings, clock);
+    TimeOffService timeOff(timeOffClient);
     const QByteArray photo = selfieJpeg();
-    std::vector<Cost> uploads, posts;
+    std::vector<Cost> uploads, posts, timeOffReads;
     int refused = 0;
+    const qint64 logStart = backendLog.isEmpty() ? 0 : QFile(backendLog).size();
     for (int run = 0; run < runs; ++run) {
         const Meter uploadMeter;
         const AzureBlobUploadResult upload =
@@ -123,8 +153,34 @@ Timings timePunches(const DeploymentSettings& settings, int runs) {
         refused += accepted(clockIn) ? 0 : 1;
         QCoro::waitFor(
             backend.clockInOutApiCall(punchBody(clock, false, upload.blobUrl.value_or(QString()))));
+        const Meter timeOffMeter;
+        QCoro::waitFor(timeOff.getTimeOffRequests(1, kWorkerUserId));
+        timeOffReads.push_back(timeOffMeter.cost());
     }
-    return {medianCost(uploads), medianCost(posts), refused};
+    Timings timings{
+        medianCost(uploads), medianCost(posts), medianCost(timeOffReads), refused, {}, {}};
+    // Three backend calls a run: the clock-in post, the clock-out post, the time-off read.
+    const std::vector<double> own =
+        backendLog.isEmpty() ? std::vector<double>() : backendOwnTimes(backendLog, logStart);
+    if (own.size() == std::size_t(3 * runs)) {
+        for (int run = 0; run < runs; ++run) {
+            timings.postBeyond.push_back(posts[run].wall - own[3 * run]);
+            timings.timeOffBeyond.push_back(timeOffReads[run].wall - own[3 * run + 2]);
+        }
+    } else if (!backendLog.isEmpty()) {
+        std::fprintf(stderr, "the backend logged %zu requests, not %d\n", own.size(), 3 * runs);
+    }
+    return timings;
+}
+
+void printBeyond(const char* name, const std::vector<double>& beyond) {
+    if (beyond.empty()) {
+        return;
+    }
+    std::printf(
+        "  %-18s  %7.2f ms median, %7.2f ms 90th percentile beyond the backend's own "
+        "time (a stall adds about 40)\n",
+        name, percentile(beyond, 0.5), percentile(beyond, 0.9));
 }
 
 void print(const Timings& timings, int runs) {
@@ -136,11 +192,14 @@ void print(const Timings& timings, int runs) {
     std::printf("  clock-in post       %7.2f ms   %7.2f ms       %7.2f ms   (%d of %d refused)\n",
                 timings.post.ownWork, timings.post.wall - timings.post.ownWork, timings.post.wall90,
                 timings.refused, runs);
-    // On loopback the wall time is the kiosk's work, its sockets' waits and the servers' own time.
+    std::printf("  time-off page read  %7.2f ms   %7.2f ms       %7.2f ms\n",
+                timings.timeOffRead.ownWork, timings.timeOffRead.wall - timings.timeOffRead.ownWork,
+                timings.timeOffRead.wall90);
     std::printf(
-        "  upload and post    %7.2f ms wall (goal: under 30 ms beyond the servers' own "
-        "time)\n",
-        timings.upload.wall + timings.post.wall);
+        "  selfie upload 90th percentile %7.2f ms (goal: no stall, within Clock-In's 15 ms)\n",
+        timings.upload.wall90);
+    printBeyond("clock-in post", timings.postBeyond);
+    printBeyond("time-off page read", timings.timeOffBeyond);
 }
 
 }  // namespace
@@ -154,7 +213,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption account("account", "Storage account.", "NAME");
     const QCommandLineOption key("key", "Storage key.", "KEY");
     const QCommandLineOption runs("runs", "Punches per place.", "N", "30");
-    options.addOptions({backend, token, blobEndpoint, account, key, runs});
+    const QCommandLineOption backendLog("backend-log", "The backend's request log.", "FILE");
+    options.addOptions({backend, token, blobEndpoint, account, key, runs, backendLog});
     options.process(app);
     const int count = std::max(3, options.value(runs).toInt());
 
@@ -170,6 +230,6 @@ int main(int argc, char** argv) {
     settings.blobStorageAccountName = options.value(account);
     settings.blobStorageAccountKey = options.value(key);
     settings.blobStorageEndpoint = QUrl(options.value(blobEndpoint));
-    print(timePunches(settings, count), count);
+    print(timePunches(settings, count, options.value(backendLog)), count);
     return 0;
 }

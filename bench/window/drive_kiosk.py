@@ -5,13 +5,17 @@ the kiosk writes after a screen's first frame and when its route stack changes. 
 
   drive_kiosk.py startup  --kiosk BIN --empty BIN [--runs N]
   drive_kiosk.py cardread --kiosk BIN [--runs N]
+  drive_kiosk.py clockin  --kiosk BIN [--runs N]
   drive_kiosk.py soak     --kiosk BIN [--punches N]
 
-cardread and soak read the development backend's and the emulator's addresses from the
+--display N runs Xvfb on :N instead of the first free display.
+
+cardread, clockin and soak read the development backend's and the emulator's addresses from the
 environment that scripts/devbackend.sh and scripts/azurite.sh write (bench/run.sh sources both).
 """
 import argparse
 import contextlib
+import ctypes
 import json
 import os
 import queue
@@ -41,15 +45,20 @@ CANCEL_CLOCK_OUT = (138, 497)
 
 
 class VirtualDisplay:
+    number = None  # --display
+
     def __init__(self):
         read, write = os.pipe()
+        place = [f":{self.number}"] if self.number is not None else []
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+            ["Xvfb", *place, "-displayfd", str(write), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
              "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as answer:
             self.name = ":" + answer.readline().strip()
+        if self.name == ":":
+            sys.exit("drive_kiosk: Xvfb did not start (is the display taken?)")
 
     def close(self):
         self.process.terminate()
@@ -85,6 +94,11 @@ class Process:
                 return None
             if re.search(pattern, line):
                 return moment
+
+    def drain(self):
+        """Forgets the lines that arrived so far."""
+        while not self.lines.empty():
+            self.lines.get_nowait()
 
     def resident_mb(self):
         with open(f"/proc/{self.process.pid}/status") as status:
@@ -157,6 +171,32 @@ def start_kiosk(kiosk, settings, display):
 class Window:
     def __init__(self, display):
         self.display = display
+        self._xlib = None
+
+    def press(self, place):
+        """Clicks through XTest in this process and returns the moment the click left for the
+        X server: xdotool's own start-up would otherwise fall inside a timed interval."""
+        if self._xlib is None:
+            x11, xtst = ctypes.CDLL("libX11.so.6"), ctypes.CDLL("libXtst.so.6")
+            x11.XOpenDisplay.restype = ctypes.c_void_p
+            x11.XFlush.argtypes = [ctypes.c_void_p]
+            xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                                  ctypes.c_int, ctypes.c_ulong]
+            xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
+                                                  ctypes.c_ulong]
+            connection = x11.XOpenDisplay(self.display.encode())
+            if not connection:
+                sys.exit(f"drive_kiosk: cannot open display {self.display}")
+            self._xlib = (x11, xtst, connection)
+        x11, xtst, connection = self._xlib
+        xtst.XTestFakeMotionEvent(connection, -1, place[0], place[1], 0)
+        x11.XFlush(connection)
+        time.sleep(0.05)
+        xtst.XTestFakeButtonEvent(connection, 1, 1, 0)
+        xtst.XTestFakeButtonEvent(connection, 1, 0, 0)
+        moment = time.monotonic()
+        x11.XFlush(connection)
+        return moment
 
     def click(self, place, settle=0.25):
         xdotool(self.display, "mousemove", str(place[0]), str(place[1]), "click", "1")
@@ -195,7 +235,7 @@ def startup(args):
         print(f"start-up to the first frame under Xvfb, median of {args.runs} runs")
         print(f"  kiosk home screen (kiosk --config) : {kiosk_ms:7.1f} ms")
         print(f"  empty Qt Widgets window            : {empty_ms:7.1f} ms")
-        print(f"  ratio                              : {kiosk_ms / empty_ms:7.2f}  (goal: under 1.5)")
+        print(f"  ratio                              : {kiosk_ms / empty_ms:7.2f}  (goal: at most 1.2)")
     finally:
         display.close()
         shutil.rmtree(folder, ignore_errors=True)
@@ -232,8 +272,61 @@ def card_read(args):
         print(f"card read to the clock screen's first frame, beyond the "
               f"{int(DEBOUNCE_S * 1000)} ms end-of-typing wait, {len(latencies)} reads")
         print(f"  median {statistics.median(latencies):6.1f} ms   "
-              f"90th percentile {percentile(latencies, 0.9):6.1f} ms (goal: under 30)   "
+              f"90th percentile {percentile(latencies, 0.9):6.1f} ms (goal: at most 10)   "
               f"99th {percentile(latencies, 0.99):6.1f} ms")
+
+
+def punch_on_clock_screen(window, clocks_in, before_press=lambda: None):
+    """From the clock screen: the picture, the shift type or the work done, then the punch button.
+    Returns the moment the button was released (a button acts on its release)."""
+    time.sleep(0.5)  # the camera opens, the work-done view finds its yard
+    window.click(CAPTURE)
+    if clocks_in:
+        window.click(HOURLY_PILL)
+        before_press()
+        return window.press(CLOCK_IN)
+    window.click(FIRST_WORK_DONE_PILL)
+    before_press()
+    return window.press(CLOCK_OUT)
+
+
+def backend_own_ms(log, since):
+    """The development backend's own time for the requests it logged after byte since."""
+    with open(log) as lines:
+        lines.seek(since)
+        return sum(float(m.group(1)) for m in re.finditer(r" ([0-9.]+) ms$", lines.read(), re.M))
+
+
+def clock_in(args):
+    log = os.environ["DEVBACKEND_LOG"]
+    own, totals = [], []
+    with kiosk_session(args.kiosk) as (kiosk, window):
+        for _ in range(args.runs):
+            for clocks_in in (True, False) if next_punch_is_clock_in(MARIA) else (False, True):
+                window.tap_card(MARIA)
+                if kiosk.wait_for("First frame of ClockInOutScreen") is None:
+                    sys.exit("drive_kiosk: the clock screen never showed")
+                since = []
+
+                def before_press():
+                    kiosk.drain()
+                    since.append(os.path.getsize(log))
+
+                pressed = punch_on_clock_screen(window, clocks_in, before_press)
+                done = kiosk.wait_for("Route stack: /$", timeout=15)
+                if done is None:
+                    sys.exit("drive_kiosk: a punch never ended on the home screen")
+                if clocks_in:
+                    total = (done - pressed) * 1000
+                    totals.append(total)
+                    own.append(total - backend_own_ms(log, since[0]))
+                time.sleep(0.3)
+    print(f"Clock-In press to the success notice, {len(totals)} punches")
+    print(f"  whole      median {statistics.median(totals):6.1f} ms   "
+          f"90th percentile {percentile(totals, 0.9):6.1f} ms")
+    print(f"  beyond the backend's own time (the emulator's is still in it)\n"
+          f"             median {statistics.median(own):6.1f} ms   "
+          f"90th percentile {percentile(own, 0.9):6.1f} ms (goal: at most 15)")
 
 
 def soak(args):
@@ -253,14 +346,7 @@ def soak(args):
             if first_mb is None:
                 first_mb = kiosk.resident_mb()
                 print(f"  {0:7d}   {first_mb:6.1f} MB  (first clock screen)")
-            time.sleep(0.5)  # the camera opens, the work-done view finds its yard
-            window.click(CAPTURE)
-            if clocks_in:
-                window.click(HOURLY_PILL)
-                window.click(CLOCK_IN, settle=0)
-            else:
-                window.click(FIRST_WORK_DONE_PILL)
-                window.click(CLOCK_OUT, settle=0)
+            punch_on_clock_screen(window, clocks_in)
             if kiosk.wait_for("Route stack: /$", timeout=15) is None:
                 print(f"  punch {punch}: no success; back to the home screen", file=sys.stderr)
                 refused += 1
@@ -276,13 +362,15 @@ def soak(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("mode", choices=["startup", "cardread", "soak"])
+    parser.add_argument("mode", choices=["startup", "cardread", "clockin", "soak"])
     parser.add_argument("--kiosk", required=True)
     parser.add_argument("--empty")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--punches", type=int, default=1000)
+    parser.add_argument("--display", type=int)
     args = parser.parse_args()
-    {"startup": startup, "cardread": card_read, "soak": soak}[args.mode](args)
+    VirtualDisplay.number = args.display
+    {"startup": startup, "cardread": card_read, "clockin": clock_in, "soak": soak}[args.mode](args)
 
 
 if __name__ == "__main__":

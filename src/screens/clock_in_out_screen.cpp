@@ -23,6 +23,7 @@
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/busy_layer.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/lazy_page.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
@@ -326,7 +327,9 @@ void ClockInOutScreen::buildPanels() {
     timeSheetPage_->addWidget(timeSheetTable_);
     timeSheetPage_->addWidget(noTimeSheetData_);
     timeSheetPage_->addWidget(buildTimeSheetFailure());
-    timeOffPage_ = new BookTimeOffWidget(context_, _user->userId.value_or(QString()));
+    // Behind a tab that is never the first: built when that tab is first opened.
+    timeOffPage_ = new LazyPage(
+        [this] { return new BookTimeOffWidget(context_, _user->userId.value_or(QString())); });
 
     _tabController = new QTabWidget;
     _tabController->setObjectName(QStringLiteral("clockTabs"));

@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "config/http_exchange.h"
 #include "platform/clock.h"
@@ -57,8 +58,8 @@ AzureBlobService::AzureBlobService(const DeploymentSettings& settings, KeyValueS
     : settings_(settings), store_(store), clock_(clock) {}
 
 AzureBlobService::~AzureBlobService() {
-    if (blobHttpClient_) {
-        abortRunningReplies(*blobHttpClient_);
+    if (deleteHttpClient_) {
+        abortRunningReplies(*deleteHttpClient_);
     }
 }
 
@@ -85,18 +86,24 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
         co_return stepFailed(authorization.error());
     }
 
-    QNetworkRequest request = makeHttpRequest(address, settings_.requestTimeoutSeconds);
-    request.setRawHeader("Authorization", authorization->toUtf8());
-    request.setRawHeader("Content-Type", "image/jpeg");
-    request.setRawHeader("x-ms-blob-type", "BlockBlob");
-    request.setRawHeader("x-ms-date", dateText.toUtf8());
-    request.setRawHeader("x-ms-version", config.apiVersion.toUtf8());
+    PutRequest request;
+    request.url = address;
+    request.headers = {
+        {"Authorization", authorization->toUtf8()},
+        {"Content-Type", "image/jpeg"},
+        {"x-ms-blob-type", "BlockBlob"},
+        {"x-ms-date", dateText.toUtf8()},
+        {"x-ms-version", config.apiVersion.toUtf8()},
+    };
+    request.body = imageBytes;
+    request.timeoutSeconds = std::clamp(settings_.requestTimeoutSeconds, kMinRequestTimeoutSeconds,
+                                        kMaxRequestTimeoutSeconds);
+    request.maxAnswerBytes = kMaxReplyBytes;
 
-    const StorageAnswer answer = co_await answerOf(_blobHttpClient().put(request, imageBytes),
-                                                   settings_.requestTimeoutSeconds);
+    const PutAnswer answer = co_await _blobHttpClient().put(std::move(request));
     // From here on only local values: the service may be gone.
     if (!answer.status) {
-        co_return stepFailed(answer.transportError);
+        co_return stepFailed(answer.failure);
     }
     if (*answer.status == 201) {
         co_return AzureBlobUploadResult{true, address.toString(QUrl::FullyEncoded), 201,
@@ -104,10 +111,11 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
     }
     qCDebug(lcBlob).noquote() << QStringLiteral("Azure Blob upload failed (%1): %2")
                                      .arg(*answer.status)
-                                     .arg(masked(answer.body, blobName));
-    co_return AzureBlobUploadResult{
-        false, std::nullopt, answer.status,
-        answer.body.isEmpty() ? std::nullopt : std::optional<QString>(answer.body)};
+                                     .arg(masked(QString::fromUtf8(answer.body), blobName));
+    co_return AzureBlobUploadResult{false, std::nullopt, answer.status,
+                                    answer.body.isEmpty()
+                                        ? std::nullopt
+                                        : std::optional<QString>(QString::fromUtf8(answer.body))};
 }
 
 QCoro::Task<AzureBlobDeleteResult> AzureBlobService::deleteBlob(QString blobUrl) {
@@ -135,7 +143,7 @@ QCoro::Task<AzureBlobDeleteResult> AzureBlobService::deleteBlob(QString blobUrl)
     request.setRawHeader("Authorization", authorization->toUtf8());
     request.setRawHeader("x-ms-date", dateText.toUtf8());
     request.setRawHeader("x-ms-version", config.apiVersion.toUtf8());
-    const StorageAnswer answer = co_await answerOf(_blobHttpClient().deleteResource(request),
+    const StorageAnswer answer = co_await answerOf(deleteHttpClient().deleteResource(request),
                                                    settings_.requestTimeoutSeconds);
     if (!answer.status) {
         co_return AzureBlobDeleteResult{false, std::nullopt, answer.transportError};
@@ -335,9 +343,9 @@ QList<AzureBlobService::StoreEntry> AzureBlobService::storeEntries() const {
     };
 }
 
-QNetworkAccessManager& AzureBlobService::_blobHttpClient() {
-    if (!blobHttpClient_) {
-        blobHttpClient_ = std::make_unique<QNetworkAccessManager>();
+QNetworkAccessManager& AzureBlobService::deleteHttpClient() {
+    if (!deleteHttpClient_) {
+        deleteHttpClient_ = std::make_unique<QNetworkAccessManager>();
     }
-    return *blobHttpClient_;
+    return *deleteHttpClient_;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "config/settings.h"
+#include "platform/curl_put.h"
 #include "utils/outcome.h"
 
 class Clock;
@@ -123,10 +124,14 @@ class AzureBlobService {
         const QString* settingValue;
     };
     QList<StoreEntry> storeEntries() const;
-    QNetworkAccessManager& _blobHttpClient();
+    CurlPut& _blobHttpClient() { return blobHttpClient_; }
+    // The diagnose's Delete Blob only: made at its first use.
+    QNetworkAccessManager& deleteHttpClient();
 
     DeploymentSettings settings_;
     KeyValueStore& store_;
     const Clock& clock_;
-    std::unique_ptr<QNetworkAccessManager> blobHttpClient_;
+    std::unique_ptr<QNetworkAccessManager> deleteHttpClient_;
+    // Declared last: destroyed first, it cancels a running upload while the rest still exists.
+    CurlPut blobHttpClient_;
 };

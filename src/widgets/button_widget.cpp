@@ -1,19 +1,17 @@
 #include "widgets/button_widget.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
+#include "widgets/common/cached_drop_shadow.h"
 #include "widgets/common/theme.h"
 
 ButtonWidget::ButtonWidget(const QString& label, const QColor& color, QWidget* parent)
     : QPushButton(label, parent), color_(color) {
     setFont(theme::font(theme::lato, 18, QFont::Bold));
     setCursor(Qt::PointingHandCursor);
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(8);
-    shadow->setOffset(0, 2);
-    shadow->setColor(QColor(0, 0, 0, 70));
-    setGraphicsEffect(shadow);
+    // The ground is an opaque rounded box of the button's size whatever its colour or state, so
+    // its shadow is blurred once per size.
+    setGraphicsEffect(new CachedDropShadow(8, QPointF(0, 2), QColor(0, 0, 0, 70), this));
 }
 
 void ButtonWidget::paintEvent(QPaintEvent* event) {

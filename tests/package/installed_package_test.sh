@@ -72,8 +72,20 @@ help_status=0
 [ "$help_status" -eq 0 ] || fail "kiosk --help exited with $help_status"
 grep -q -- '--diagnose' "$work/help" || fail "kiosk --help lists no --diagnose: $(cat "$work/help")"
 
-"$here/../devbackend/run_diagnose.sh" "$kiosk" "$integration_dir" >"$work/diagnose" 2>&1 ||
+# The diagnosis uploads its test photo through libcurl, which the kiosk loads itself: the loader's
+# log names the file, and the package that holds it must be a dependency.
+LD_DEBUG=files LD_DEBUG_OUTPUT=$work/loader "$here/../devbackend/run_diagnose.sh" "$kiosk" \
+    "$integration_dir" >"$work/diagnose" 2>&1 ||
     fail "the installed kiosk's diagnosis failed: $(cat "$work/diagnose")"
+curl_library=$({ grep -ho 'calling init: .*/libcurl\.so\.4$' "$work"/loader.* || true; } |
+    sed 's/^calling init: //' | sort -u)
+if [ -z "$curl_library" ]; then
+    fail "the installed kiosk's diagnosis did not load libcurl.so.4"
+else
+    curl_package=$(dpkg -S "$(realpath "$curl_library")" | cut -d: -f1)
+    tr ',' '\n' <<<"$depends" | sed 's/(.*//; s/ //g' | grep -qx "$curl_package" ||
+        fail "yard-kiosk loads $curl_library but does not depend on $curl_package: $depends"
+fi
 
 # The system cameras: whether or not this machine has one, the module must load.
 # shellcheck source=/dev/null

@@ -2,7 +2,10 @@
 
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageAuthenticationCode>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimeZone>
@@ -301,6 +304,67 @@ class AzureBlobServiceTest : public QObject {
         QVERIFY(!result.statusCode);
         QVERIFY2(result.errorMessage && result.errorMessage->contains(expected),
                  qPrintable(result.errorMessage.value_or(QString())));
+    }
+
+    void aProxyNamedByTheEnvironmentIsNotUsed() {
+        Rig rig;
+        rig.server.reply(rig.blobPath(), 201, {}, {});
+        TestHttpServer proxy;
+        proxy.replyUnder(QStringLiteral("/"), 201);
+        const QByteArray address = proxy.baseUrl().toEncoded();
+        qputenv("http_proxy", address);
+        qputenv("HTTPS_PROXY", address);
+        qputenv("ALL_PROXY", address);
+        const AzureBlobUploadResult result = rig.upload();
+        for (const char* name : {"http_proxy", "HTTPS_PROXY", "ALL_PROXY"}) {
+            qunsetenv(name);
+        }
+        QVERIFY(result.success);
+        QCOMPARE(rig.server.requests().size(), 1);
+        QCOMPARE(proxy.requests().size(), 0);
+    }
+
+    void anUploadStillRunningWhenTheServiceGoesEndsAsCancelled() {
+        Rig rig;
+        rig.server.replyNever(rig.blobPath());
+        QCoro::Task<AzureBlobUploadResult> running =
+            rig.service().uploadClockSelfie(QStringLiteral("1234"), kJpeg, true);
+        QTRY_COMPARE(rig.server.requests().size(), 1);
+        rig.service_.reset();
+        const AzureBlobUploadResult result = QCoro::waitFor(std::move(running));
+        QVERIFY(!result.success);
+        QVERIFY(!result.statusCode);
+        QCOMPARE(result.errorMessage, "The request was cancelled because the kiosk is closing.");
+    }
+
+    // The storage's certificate names its address but no trusted authority signed it.
+    void aStorageWithAnUntrustedCertificateGetsNothing() {
+        const auto data = [](const char* name) {
+            QFile file(QStringLiteral(KIOSK_TEST_DATA_DIR "/") + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(data("untrusted_storage.crt")));
+        tls.setPrivateKey(QSslKey(data("untrusted_storage.key"), QSsl::Rsa));
+        QVERIFY(!tls.localCertificate().isNull() && !tls.privateKey().isNull());
+        QSslServer storage;
+        storage.setSslConfiguration(tls);
+        QVERIFY(storage.listen(QHostAddress::LocalHost));
+        int handshakes = 0;
+        connect(&storage, &QSslServer::startedEncryptionHandshake, this, [&] { ++handshakes; });
+        Rig rig;
+        rig.settings.blobStorageEndpoint =
+            QUrl(QStringLiteral("https://127.0.0.1:%1/kioskacct").arg(storage.serverPort()));
+        const AzureBlobUploadResult result = rig.upload();
+
+        QVERIFY(!result.success);
+        QVERIFY(!result.statusCode);
+        QVERIFY2(result.errorMessage &&
+                     result.errorMessage->startsWith("Could not reach the server: SSL certificate"),
+                 qPrintable(result.errorMessage.value_or(QString())));
+        QCOMPARE(handshakes, 1);
+        // Only a finished handshake yields a connection that could read the request.
+        QVERIFY(!storage.hasPendingConnections());
     }
 
     void aKeyThatIsNotBase64FailsWithoutSendingOrShowingIt() {
