@@ -36,7 +36,12 @@ run_target() {
     [ -n "${KIOSK_FUZZ_RUNS:-}" ] && options+=(-runs="$KIOSK_FUZZ_RUNS")
     # New inputs go to the work folder; the corpus in the repository is only read.
     local status=0
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    # No allocation stacks, no fill of new blocks and a small quarantine: recording a stack for
+    # every allocation and filling it took most of the time of the JSON readers, the quarantine
+    # most of their memory. A crash's own stack is still printed; run the binary on the crashing
+    # input for the allocation's.
+    ASAN_OPTIONS=detect_leaks=0:malloc_context_size=0:max_malloc_fill_size=0:quarantine_size_mb=16 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$build/tests/fuzz/$target" "${options[@]}" "$work" "tests/fuzz/corpus/$target" \
         >"$log" 2>&1 || status=$?
     echo "$status" >"$work.status"

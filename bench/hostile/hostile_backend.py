@@ -8,7 +8,10 @@ reply a scenario names. Used by measure.py; prints its port on the first line.
 Scenarios: time-off-list N (N records of about 100 bytes), unframed-time-off / unframed-supervisors
 / unframed-agencies N (N MB, no length, ended by closing), supervisors N, big-picture (a
 5000x5000 PNG for every supervisor), dripped-picture, markup (markup and long texts in every
-outside text of the time-off views), total-count (a "totalCount" of 2147483647).
+outside text of the time-off views; a create is refused with N copies of it, 4.2 MB unless
+N is given), total-count (a
+"totalCount" of 2147483647), photo FILE (that picture for every supervisor, e.g. a 12-megapixel
+JPEG).
 Every response counts the body bytes it wrote into sent.log beside this script's working folder.
 """
 import http.server
@@ -20,7 +23,7 @@ import time
 import zlib
 
 SCENARIO = sys.argv[1]
-N = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+N = int(sys.argv[2]) if len(sys.argv) > 2 and SCENARIO != "photo" else 0
 
 # The development backend's card check answer for a worker who is clocked in.
 WORKER = {"avatar": "3f6d2c9a-7b1e-4c5d-9a8f-1e2d3c4b5a02.png", "cardId": "41702288", "employeeName": "Daniel Okafor", "errors": [], "isClockIn": False, "jobDescription": "Bagging Line Lead", "payMethod": "Piece Work", "shiftType": "Piece Work/Hourly", "siteLocation": "VIVIDERE", "startDateTime": "12/20/2026 16:57:00", "success": True, "userId": "3f6d2c9a-7b1e-4c5d-9a8f-1e2d3c4b5a02", "workDone": "Grain - Bag to Bag, Grain - Bulk to Bag"}
@@ -101,7 +104,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.send_json([record(i, 2147483647) for i in range(10)])
             return self.send_json([])
         if path == "/BookTimeOff/AddBookTimeOff" and SCENARIO == "markup":
-            return self.send_body((MARKUP * 50000).encode(), status=400, content_type="text/html")
+            return self.send_body((MARKUP * (N or 50000)).encode(), status=400,
+                                  content_type="text/html")
         return self.send_json({"success": True})
 
     def do_GET(self):
@@ -117,6 +121,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path.startswith("/pictures/"):
             if SCENARIO == "big-picture":
                 return self.send_body(BIG, content_type="image/png")
+            if SCENARIO == "photo":
+                return self.send_body(PHOTO, content_type="image/jpeg")
             if SCENARIO == "dripped-picture":
                 self.send_response(200)
                 self.send_header("Content-Type", "image/png")
@@ -145,6 +151,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 BIG = png(5000, 5000) if SCENARIO == "big-picture" else b""
+PHOTO = open(sys.argv[2], "rb").read() if SCENARIO == "photo" else b""
 SMALL = png(64, 64)
 
 

@@ -6,15 +6,21 @@ the kiosk hung up. Prints one line per scenario; asserts nothing.
 
   measure.py --kiosk BIN --display :N SCENARIO[=N] ...
 
-Scenarios as hostile_backend.py names them, e.g. time-off-list=10000 unframed-supervisors=50.
+Scenarios as hostile_backend.py names them, e.g. time-off-list=10000 unframed-supervisors=50
+photo=/tmp/photo.jpg. With markup and photo the first supervisor is picked (busy_pick_s); with
+markup the form is then submitted and refused with markup (busy_submit_s). --shots FOLDER
+keeps a picture of the screen after each step.
 """
+import ctypes
 import argparse
 import base64
 import os
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "window"))
@@ -26,6 +32,10 @@ REQUEST_TIME_OFF = (1151, 211)
 CANCEL = (138, 497)
 SUPERVISOR_SEARCH = (602, 433)
 SUPERVISOR_LIST = (602, 520)
+FIRST_SUPERVISOR = (602, 481)
+START_DATE, START_DATE_OK = (322, 340), (799, 671)
+END_DATE, END_DATE_OK = (737, 340), (799, 596)
+SUBMIT = (965, 707)
 TICK = os.sysconf("SC_CLK_TCK")
 
 
@@ -62,6 +72,37 @@ def busy_for(pid, since, limit):
     return float("inf")
 
 
+def screenshot(display, path, width=1280, height=800):
+    """The root window as a PNG, through libX11 alone."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.c_void_p
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.encode())
+    image = x11.XGetImage(connection, x11.XDefaultRootWindow(connection), 0, 0, width, height,
+                          0xffffffff, 2)
+    # XImage on x86_64: the data pointer at byte 16, bytes_per_line at 44; pixels are BGRX.
+    line = ctypes.c_int.from_address(image + 44).value
+    raw = ctypes.string_at(ctypes.c_void_p.from_address(image + 16).value, line * height)
+    rgb = bytearray(width * height * 3)
+    pixels = b"".join(raw[y * line:y * line + 4 * width] for y in range(height))
+    rgb[0::3], rgb[1::3], rgb[2::3] = pixels[2::4], pixels[1::4], pixels[0::4]
+    rows = b"".join(b"\x00" + rgb[y * width * 3:(y + 1) * width * 3] for y in range(height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" +
+                  chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                  chunk(b"IDAT", zlib.compress(rows, 1)) + chunk(b"IEND", b""))
+    x11.XCloseDisplay(connection)
+
+
 def settings(folder, port):
     path = os.path.join(folder, "kiosk.ini")
     key = base64.b64encode(bytes(range(64))).decode()
@@ -80,10 +121,15 @@ cameraSource=simulated
     return path
 
 
-def measure(kiosk, display, scenario, count, limit):
+def measure(kiosk, display, scenario, count, limit, shots=None):
     folder = tempfile.mkdtemp()
     server = subprocess.Popen([sys.executable, os.path.join(HERE, "hostile_backend.py"), scenario,
                                str(count)], stdout=subprocess.PIPE, text=True, cwd=folder)
+
+    def shot(step):
+        if shots:
+            os.makedirs(shots, exist_ok=True)
+            screenshot(display, os.path.join(shots, f"{scenario}-{step}.png"))
     port = int(server.stdout.readline())
     command = [kiosk, "--config", settings(folder, port)]
     if scenario == "unframed-agencies":
@@ -105,13 +151,29 @@ def measure(kiosk, display, scenario, count, limit):
             time.sleep(1.0)
             start = time.monotonic()
             window.click(BOOK_TIME_OFF_TAB, settle=0)
-        if scenario.startswith(("supervisors", "big-picture", "dripped", "unframed-sup", "markup")):
+        if scenario.startswith(("supervisors", "big-picture", "dripped", "unframed-sup", "markup",
+                                "photo")):
             busy_for(pid, start, limit)
+            shot("list")
             window.click(REQUEST_TIME_OFF, settle=1.0)
             busy_for(pid, time.monotonic(), limit)
             start = time.monotonic()
             window.click(SUPERVISOR_SEARCH, settle=0)
         result["busy_s"] = busy_for(pid, start, limit)
+        if scenario in ("markup", "photo"):
+            shot("search")
+            picked = time.monotonic()
+            window.click(FIRST_SUPERVISOR, settle=0)
+            result["busy_pick_s"] = busy_for(pid, picked, limit)
+            shot("picked")
+        if scenario == "markup":
+            for place in (START_DATE, START_DATE_OK, END_DATE, END_DATE_OK):
+                window.click(place, settle=1.5)
+            shot("dated")
+            submitted = time.monotonic()
+            window.click(SUBMIT, settle=0)
+            result["busy_submit_s"] = busy_for(pid, submitted, limit)
+            shot("submitted")
         if scenario.startswith("supervisors"):
             # One keystroke in the search field: the list is filtered at once.
             typed = time.monotonic()
@@ -167,6 +229,7 @@ def main():
     parser.add_argument("--kiosk", required=True)
     parser.add_argument("--display", required=True)
     parser.add_argument("--limit", type=float, default=120)
+    parser.add_argument("--shots", help="a folder for a picture of the screen after each step")
     parser.add_argument("scenarios", nargs="+")
     args = parser.parse_args()
     xvfb = subprocess.Popen(["Xvfb", args.display, "-screen", "0", "1280x800x24", "-nolisten",
@@ -175,7 +238,8 @@ def main():
     try:
         for scenario in args.scenarios:
             name, _, count = scenario.partition("=")
-            result = measure(args.kiosk, args.display, name, int(count or 0), args.limit)
+            count = count if name == "photo" else int(count or 0)
+            result = measure(args.kiosk, args.display, name, count, args.limit, args.shots)
             print(f"{scenario}: {result}", flush=True)
     finally:
         xvfb.terminate()

@@ -81,8 +81,22 @@ QtLocationSource::Replay readReplay(const QString& path) {
 
 std::optional<QGeoCoordinate> QtLocationSource::firstFixIn(QIODevice& replay) {
     NmeaSentences sentences;
+    // One buffer for every line: readLine() without a limit allocates a read chunk per line.
+    QByteArray line;
+    char piece[512];
     while (!replay.atEnd()) {
-        if (const auto fix = sentences.fix(replay.readLine())) {
+        line.truncate(0);
+        qint64 read = 0;
+        do {
+            read = replay.readLine(piece, sizeof piece);
+            if (read > 0) {
+                line.append(piece, read);
+            }
+        } while (read == qint64(sizeof piece) - 1 && piece[read - 1] != '\n');
+        if (read < 0 && line.isEmpty()) {
+            break;
+        }
+        if (const auto fix = sentences.fix(line)) {
             return fix;
         }
     }

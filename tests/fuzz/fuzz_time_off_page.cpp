@@ -32,10 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(read.totalItems >= read.requests.size());
     FUZZ_CHECK(read.totalPages >= 0 && qint64(read.totalPages) * 10 >= read.totalItems);
     FUZZ_CHECK(read.hasPreviousPage == (page > 1));
+    // The write-back depends on the record alone and mutated pages repeat records: each
+    // distinct record is written once.
+    QList<TimeOffRequestModel> written;
     for (const TimeOffRequestModel& request : read.requests) {
-        const QJsonValue written = jsonAnswer(request.toJson().toJson()).value_or(QJsonValue());
-        FUZZ_CHECK(written.isObject());
-        FUZZ_CHECK(TimeOffRequestModel::fromJson(written.toObject()) == request);
+        if (written.contains(request)) {
+            continue;
+        }
+        written.append(request);
+        const QJsonValue text = jsonAnswer(request.toJson().toJson()).value_or(QJsonValue());
+        FUZZ_CHECK(text.isObject());
+        FUZZ_CHECK(TimeOffRequestModel::fromJson(text.toObject()) == request);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/qt_location_source.h"
 
+#include <QBuffer>
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QFile>
@@ -70,6 +71,17 @@ class QtLocationSourceTest : public QObject {
         QVERIFY(!QCoro::waitFor(source.isServiceEnabled()));
         QVERIFY(!QCoro::waitFor(source.currentPosition()).value().has_value());
         QCOMPARE(*QCoro::waitFor(getCurrentLocation(&source, this)), "Unknown");
+    }
+
+    void aLongLineIsReadWholeNotInPieces() {
+        // A sentence past the first 511 bytes of a line is no line start of its own.
+        QByteArray replay = QByteArray(511, 'x') + fix("170400.00", 10.5, 20.5) +
+                            fix("170401.00", 49.16653, -122.95787);
+        QBuffer file(&replay);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const std::optional<QGeoCoordinate> position = QtLocationSource::firstFixIn(file);
+        QVERIFY(position.has_value());
+        QVERIFY(std::abs(position->latitude() - 49.16653) < 1e-5);
     }
 
     void noFixWithinTheTimeLimitGivesNothing() {
