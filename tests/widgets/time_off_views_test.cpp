@@ -575,7 +575,7 @@ class TimeOffViewsTest : public QObject {
         huge.fill(0);
         QTest::newRow("5000x5000 declared") << encoded(huge, "PNG") << false << 0;
         QTest::newRow("over the picture cap, no length")
-            << encoded(noise(1500, 1500), "JPG", 100) << true << 0;
+            << encoded(noise(3400, 3400), "JPG", 100) << true << 0;
         QTest::newRow("dripped past the deadline") << encoded(noise(4, 4), "PNG") << false << 200;
     }
 

@@ -11,8 +11,9 @@
 #include <optional>
 
 // The largest picture body read, and the largest width or height a picture may declare: a
-// picture is drawn no larger than a thumb, so anything bigger is a fault or an attack.
-inline constexpr qint64 kMaxPictureBytes = 2 * 1024 * 1024;
+// picture is drawn no larger than a thumb, so anything bigger is a fault or an attack. The body
+// cap still takes an ordinary 12-megapixel camera photo (about 5 MB), which decodes scaled.
+inline constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
 inline constexpr int kMaxPictureSide = 4096;
 // The side a picture is kept at: the largest circle drawn, at twice its size for sharp screens.
 inline constexpr int kKeptPictureSide = 64;
