@@ -3,6 +3,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+namespace {
+
+// QJsonDocument writes only objects and arrays: wrap the value and cut the brackets off.
+QByteArray compactJson(const QJsonValue& value) {
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+}  // namespace
+
 void OrderedJsonObject::insert(const QString& key, const QJsonValue& value) {
     for (auto& member : members_) {
         if (member.first == key) {
@@ -35,40 +45,14 @@ QStringList OrderedJsonObject::keys() const {
 }
 
 QByteArray OrderedJsonObject::toJson() const {
-    // Qt writes only whole documents, and one per member cost most of the time of writing a
-    // record: the members go out as one array of key, value, key, value..., whose commas at the
-    // top level then become the colons and commas of an object.
-    QJsonArray flat;
+    QByteArray text = "{";
     for (const auto& member : members_) {
-        flat.append(member.first);
-        flat.append(member.second);
-    }
-    QByteArray text = QJsonDocument(flat).toJson(QJsonDocument::Compact);
-    text.front() = '{';
-    text.back() = '}';
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    bool afterKey = true;
-    for (qsizetype i = 1; i < text.size() - 1; ++i) {
-        const char c = text.at(i);
-        if (escaped) {
-            escaped = false;
-        } else if (inString) {
-            escaped = c == '\\';
-            inString = c != '"';
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            ++depth;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            text[i] = afterKey ? ':' : ',';
-            afterKey = !afterKey;
+        if (text.size() > 1) {
+            text += ',';
         }
+        text += compactJson(member.first) + ':' + compactJson(member.second);
     }
-    return text;
+    return text + '}';
 }
 
 QJsonObject OrderedJsonObject::toObject() const {
