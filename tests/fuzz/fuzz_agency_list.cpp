@@ -5,11 +5,6 @@
 #include "models/agency_list.h"
 #include "models/capped_list.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareFuzzing(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<QJsonValue> body = jsonAnswer(fuzzInput(data, size));
     if (!body) {

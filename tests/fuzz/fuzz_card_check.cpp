@@ -4,11 +4,6 @@
 #include "fuzz_support.h"
 #include "models/card_check_result.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareFuzzing(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;

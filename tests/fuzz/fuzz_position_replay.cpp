@@ -4,11 +4,6 @@
 #include "fuzz_support.h"
 #include "platform/qt_location_source.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareFuzzing(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray bytes = fuzzInput(data, size);
     QBuffer file(&bytes);

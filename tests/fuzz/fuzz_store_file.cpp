@@ -46,12 +46,6 @@ void writeFile(const QString& path, const QByteArray& contents) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareFuzzing(argc, argv);
-    FUZZ_CHECK(sodium_init() >= 0);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;

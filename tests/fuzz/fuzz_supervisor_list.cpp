@@ -7,11 +7,6 @@
 #include "models/supervisor_model.h"
 #include "models/time_off_exception.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareFuzzing(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<QJsonValue> body = jsonAnswer(fuzzInput(data, size));
     if (!body) {

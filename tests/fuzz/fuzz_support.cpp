@@ -1,14 +1,19 @@
 #include "fuzz_support.h"
 
+#include <sodium.h>
+
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
 
 #include "config/http_exchange.h"
 
-void prepareFuzzing(int* argc, char*** argv) {
+// Every target's set-up: silences the debug console (every rejected input would log), gives Qt
+// an application and readies libsodium for the targets that seal or sign.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static QCoreApplication application(*argc, *argv);
+    return sodium_init() < 0 ? 1 : 0;
 }
 
 void invariantBroken(const char* what) {

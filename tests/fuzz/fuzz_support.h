@@ -16,9 +16,6 @@ inline QByteArray fuzzInput(const uint8_t* data, size_t size) {
 // The body as the kiosk's exchange decodes a JSON answer; nothing when it is not readable.
 std::optional<QJsonValue> jsonAnswer(const QByteArray& body);
 
-// Silences the debug console (every rejected input would log) and gives Qt an application.
-void prepareFuzzing(int* argc, char*** argv);
-
 [[noreturn]] void invariantBroken(const char* what);
 
 #define FUZZ_CHECK(condition)            \

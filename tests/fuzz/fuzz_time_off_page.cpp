@@ -5,11 +5,6 @@
 #include "models/paginated_time_off_response.h"
 #include "models/time_off_exception.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareFuzzing(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
         return 0;

@@ -6,11 +6,6 @@
 #include "fuzz_support.h"
 #include "models/time_sheet_rows.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareFuzzing(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const HttpExchange exchange =
         readAnswer(200, QString(), "application/json", fuzzInput(data, size));

@@ -4,11 +4,6 @@
 #include "fuzz_support.h"
 #include "models/user_model.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    prepareFuzzing(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QJsonDocument document = QJsonDocument::fromJson(fuzzInput(data, size));
     if (!document.isObject()) {
