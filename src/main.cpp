@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "app/diagnose.h"
-#include "app/kiosk_context.h"
 #include "app/my_app.h"
 #include "app/reseed_storage.h"
 #include "app/start_options.h"
 #include "app/theme.h"
 #include "config/release.h"
 #include "config/update_feed_settings.h"
+#include "context/kiosk_context.h"
 #include "platform/encrypted_file_store.h"
 #include "platform/installed_patches.h"
 #include "platform/patch_launch.h"

@@ -20,11 +20,11 @@
 #include <ctime>
 #include <vector>
 
-#include "config/services.h"
+#include "backend/services.h"
+#include "backend/time_off_http_client.h"
 #include "memory_store.h"
 #include "platform/clock.h"
 #include "services/azure_blob_service.h"
-#include "services/time_off_http_client.h"
 #include "services/time_off_service.h"
 #include "utils/date_time_text.h"
 

@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <cstdio>
 
-#include "config/services.h"
+#include "backend/services.h"
 #include "platform/camera.h"
 #include "platform/device_info.h"
 #include "platform/location_source.h"

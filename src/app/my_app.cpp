@@ -5,7 +5,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 
 MyApp::MyApp(KioskContext& context, QWidget* parent)
     : QWidget(parent), context_(context), stack_(new QStackedWidget(this)) {

@@ -1,6 +1,6 @@
 #include "app/routes.h"
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 #include "screens/clock_in_out_screen.h"
 #include "screens/home_page.h"
 #include "screens/register_screen.h"

@@ -6,8 +6,8 @@
 #include <QSettings>
 #include <algorithm>
 
-#include "config/http_exchange.h"
 #include "config/update_feed_settings.h"
+#include "http/http_exchange.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "models/card_check_result.h"
 
-#include "config/backend_errors.h"
+#include "models/backend_errors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "config/backend_response.h"
+#include "models/backend_response.h"
 
 // What one card check (a card number, or a temporary worker's phone digits in its place) came to:
 // the employee record to store under "userInfo", or the text to show. The screens that check a

@@ -3,7 +3,7 @@
 #include <QJsonArray>
 #include <QString>
 
-#include "config/backend_response.h"
+#include "models/backend_response.h"
 #include "models/capped_list.h"
 
 // The rows of the current period as the clock screen holds them, read from the answer of the

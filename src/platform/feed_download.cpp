@@ -4,7 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include "config/http_exchange.h"
+#include "http/http_exchange.h"
 #include "platform/sha256.h"
 
 namespace {

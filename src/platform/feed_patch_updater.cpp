@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-#include "config/http_exchange.h"
+#include "http/http_exchange.h"
 #include "platform/data_files.h"
 #include "platform/feed_download.h"
 #include "platform/restart_report.h"

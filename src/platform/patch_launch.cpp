@@ -25,7 +25,7 @@ namespace {
 void replaceProcess(const QString& program, char** argv) {
     const QByteArray path = QFile::encodeName(program);
 #ifdef Q_OS_WIN
-    _execv(path.constData(), argv);
+    execv_(path.constData(), argv);
 #else
     execv(path.constData(), argv);
 #endif

@@ -10,7 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 #include "models/employee_record.h"
 #include "models/time_sheet_rows.h"
 #include "services/clock_punch.h"
@@ -106,13 +106,13 @@ ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
     clockTimer_.setObjectName(QStringLiteral("clockTimer"));
     clockTimer_.setSingleShot(true);
     clockTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&clockTimer_, &QTimer::timeout, this, &ClockInOutScreen::_updateTime);
+    connect(&clockTimer_, &QTimer::timeout, this, &ClockInOutScreen::updateTime);
 
     // Once the screen is on the stack: a store that answers at once must not close it before.
-    QTimer::singleShot(0, this, [this] { _loadUserInfo(); });
-    _updateTime();
-    if (!_didFetchDeviceInfo) {
-        _didFetchDeviceInfo = true;
+    QTimer::singleShot(0, this, [this] { loadUserInfo(); });
+    updateTime();
+    if (!didFetchDeviceInfo_) {
+        didFetchDeviceInfo_ = true;
         fetchLocationAndDeviceName();
     }
 }
@@ -125,29 +125,29 @@ void ClockInOutScreen::onDispose() {
     clockTimer_.stop();
 }
 
-bool ClockInOutScreen::_isSalariedShiftType() const {
-    return isSalariedShiftType(_punchType);
+bool ClockInOutScreen::isSalariedShiftType() const {
+    return ::isSalariedShiftType(punchType_);
 }
 
-int ClockInOutScreen::_tabCount() const {
-    if (!_user || _user->isClockIn) {
+int ClockInOutScreen::tabCount() const {
+    if (!user_ || user_->isClockIn) {
         return 2;
     }
-    return _isSalariedShiftType() ? 2 : 3;
+    return isSalariedShiftType() ? 2 : 3;
 }
 
 QStringList ClockInOutScreen::tabTitles() const {
     QStringList titles;
-    for (int index = 0; _tabController && index < _tabController->count(); ++index) {
-        titles << _tabController->tabText(index);
+    for (int index = 0; tabController_ && index < tabController_->count(); ++index) {
+        titles << tabController_->tabText(index);
     }
     return titles;
 }
 
 // --- Loading ---
 
-QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
-    const ScreenGuard shown = guard();
+QCoro::Task<> ClockInOutScreen::loadUserInfo() {
+    const ViewGuard shown = guard();
     KioskContext& context = context_;
     const EmployeeRecord record = co_await loadEmployeeRecord(context.store());
     if (!shown) {
@@ -164,21 +164,21 @@ QCoro::Task<> ClockInOutScreen::_loadUserInfo() {
     }
     const UserModel user = *record.user;
     if (user.userId) {
-        co_await _loadTimeSheetData(*user.userId);
+        co_await loadTimeSheetData(*user.userId);
         if (!shown) {
             co_return;
         }
     }
-    _user = user;
-    _punchType = user.isClockIn && user.isSalaried() ? ProfileCardWidget::salaried
+    user_ = user;
+    punchType_ = user.isClockIn && user.isSalaried() ? ProfileCardWidget::salaried
                                                      : user.shiftType.value_or(QString());
-    _isClockedIn = !user.isClockIn;
-    _clockInTime = user.startDateTime.value_or(context_.clock().now());
+    isClockedIn_ = !user.isClockIn;
+    clockInTime_ = user.startDateTime.value_or(context_.clock().now());
     buildPanels();
 }
 
-QCoro::Task<> ClockInOutScreen::_loadTimeSheetData(QString userId) {
-    const ScreenGuard shown = guard();
+QCoro::Task<> ClockInOutScreen::loadTimeSheetData(QString userId) {
+    const ViewGuard shown = guard();
     const BackendResponse response = co_await context_.backend().fetchTimeSheetByProfileId(userId);
     if (!shown) {
         co_return;
@@ -189,19 +189,19 @@ QCoro::Task<> ClockInOutScreen::_loadTimeSheetData(QString userId) {
         qCWarning(lcApp).noquote() << read.failure;
     }
     timeSheetFailed_ = read.failed;
-    _timeSheetData = read.rows;
+    timeSheetData_ = read.rows;
     redrawTimeSheet();
 }
 
-void ClockInOutScreen::_updateTime() {
+void ClockInOutScreen::updateTime() {
     if (!isMounted()) {
         return;
     }
     const QDateTime now = context_.clock().now();
-    _currentTime = clock_texts::time(now.time());
-    _currentDate = clock_texts::longDate(now.date());
-    appBar_->setTimeText(_currentTime);
-    appBar_->setDateText(_currentDate);
+    currentTime_ = clock_texts::time(now.time());
+    currentDate_ = clock_texts::longDate(now.date());
+    appBar_->setTimeText(currentTime_);
+    appBar_->setDateText(currentDate_);
     if (profileCard_) {
         profileCard_->refreshClock();
     }
@@ -221,24 +221,24 @@ QCoro::Task<> ClockInOutScreen::fetchLocationAndDeviceName() {
 // --- Changes reported by the parts ---
 
 void ClockInOutScreen::onShiftTypeChanged(const QString& shiftType) {
-    const int before = _tabCount();
-    _punchType = shiftType;
+    const int before = tabCount();
+    punchType_ = shiftType;
     if (workDone_) {
-        workDone_->setCurrentShiftType(_punchType);
+        workDone_->setCurrentShiftType(punchType_);
     }
-    if (_user->isClockIn || _tabCount() == before) {
+    if (user_->isClockIn || tabCount() == before) {
         return;
     }
     rebuildTabs();
 }
 
 void ClockInOutScreen::onWorkDoneChanged(const QStringList& selection) {
-    _selectedWorkDone = selection;
-    workDone_->setSelectedItems(_selectedWorkDone);
+    selectedWorkDone_ = selection;
+    workDone_->setSelectedItems(selectedWorkDone_);
 }
 
 void ClockInOutScreen::onImageCaptured(const std::optional<QByteArray>& jpeg) {
-    _capturedImage = jpeg;
+    capturedImage_ = jpeg;
 }
 
 // --- Punch ---
@@ -247,14 +247,14 @@ void ClockInOutScreen::warn(const QString& text, const QColor& background) {
     context_.notices().show(text, background, QFont::DemiBold);
 }
 
-QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
-    if (!_user || _isLoading) {
+QCoro::Task<> ClockInOutScreen::clockInOrOut() {
+    if (!user_ || isLoading_) {
         co_return;
     }
-    const UserModel user = *_user;
+    const UserModel user = *user_;
     const QString cardId = user.cardId.value_or(QString());
     const std::optional<PunchRefusal> refusal = validatePunch(
-        {cardId, _capturedImage.has_value(), user.isClockIn, _punchType, _selectedWorkDone.size()});
+        {cardId, capturedImage_.has_value(), user.isClockIn, punchType_, selectedWorkDone_.size()});
     if (refusal) {
         warn(refusalText(*refusal, user.isClockIn),
              *refusal == PunchRefusal::MissingPhoto ? theme::alertAmber : theme::alertDarkRed);
@@ -264,11 +264,11 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
     // Until the notice is shown: a reset for inactivity waits for it.
     holdWork(true);
 
-    const ScreenGuard shown = guard();
+    const ViewGuard shown = guard();
     KioskContext& context = context_;
-    const QString workDone = _selectedWorkDone.join(QStringLiteral(", "));
-    const QString punchType = _punchType;
-    const QByteArray selfie = *_capturedImage;
+    const QString workDone = selectedWorkDone_.join(QStringLiteral(", "));
+    const QString punchType = punchType_;
+    const QByteArray selfie = *capturedImage_;
     const Outcome<QString> site = co_await siteFix_.site();
     if (!shown) {
         co_return;
@@ -307,10 +307,10 @@ QCoro::Task<> ClockInOutScreen::_clockInOrOut() {
 // --- View ---
 
 void ClockInOutScreen::buildPanels() {
-    profileCard_ = new ProfileCardWidget(context_.camera(), context_.clock(), *_user, _isClockedIn,
-                                         _clockInTime, _timeSheetData);
-    connect(profileCard_, &ProfileCardWidget::clockIn, this, &ClockInOutScreen::_clockInOrOut);
-    connect(profileCard_, &ProfileCardWidget::clockOut, this, &ClockInOutScreen::_clockInOrOut);
+    profileCard_ = new ProfileCardWidget(context_.camera(), context_.clock(), *user_, isClockedIn_,
+                                         clockInTime_, timeSheetData_);
+    connect(profileCard_, &ProfileCardWidget::clockIn, this, &ClockInOutScreen::clockInOrOut);
+    connect(profileCard_, &ProfileCardWidget::clockOut, this, &ClockInOutScreen::clockInOrOut);
     connect(profileCard_, &ProfileCardWidget::cancel, this, &ClockInOutScreen::closeScreen);
     connect(profileCard_, &ProfileCardWidget::shiftTypeChanged, this,
             &ClockInOutScreen::onShiftTypeChanged);
@@ -319,7 +319,7 @@ void ClockInOutScreen::buildPanels() {
 
     timeSheetPage_ = new QStackedWidget;
     timeSheetPage_->setObjectName(QStringLiteral("timeSheetPage"));
-    timeSheetTable_ = new TimeSheetTable(_timeSheetData);
+    timeSheetTable_ = new TimeSheetTable(timeSheetData_);
     noTimeSheetData_ = new QLabel(QStringLiteral("No data available"));
     noTimeSheetData_->setAlignment(Qt::AlignCenter);
     noTimeSheetData_->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
@@ -329,21 +329,21 @@ void ClockInOutScreen::buildPanels() {
     timeSheetPage_->addWidget(buildTimeSheetFailure());
     // Behind a tab that is never the first: built when that tab is first opened.
     timeOffPage_ = new LazyPage(
-        [this] { return new BookTimeOffWidget(context_, _user->userId.value_or(QString())); });
+        [this] { return new BookTimeOffWidget(context_, user_->userId.value_or(QString())); });
 
-    _tabController = new QTabWidget;
-    _tabController->setObjectName(QStringLiteral("clockTabs"));
-    _tabController->setDocumentMode(true);
-    _tabController->tabBar()->setExpanding(false);
+    tabController_ = new QTabWidget;
+    tabController_->setObjectName(QStringLiteral("clockTabs"));
+    tabController_->setDocumentMode(true);
+    tabController_->tabBar()->setExpanding(false);
     rebuildTabs();
-    fadeInEachNewTab(_tabController);
+    fadeInEachNewTab(tabController_);
 
     auto* panels = new QWidget;
     auto* row = new QHBoxLayout(panels);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(16);
     row->addWidget(panel(profileCard_), 4);
-    row->addWidget(panel(_tabController), 8);
+    row->addWidget(panel(tabController_), 8);
     body_->addWidget(panels);
     body_->setCurrentWidget(panels);
     redrawTimeSheet();
@@ -352,27 +352,27 @@ void ClockInOutScreen::buildPanels() {
 // The work-done view exists only while the layout shows it: the tab widget owns it, and a
 // layout without it deletes it, so nothing of it outlives its tab.
 void ClockInOutScreen::rebuildTabs() {
-    _tabController->clear();
-    if (_tabCount() == 3) {
+    tabController_->clear();
+    if (tabCount() == 3) {
         if (!workDone_) {
             workDone_ = buildWorkDone();
         }
-        _tabController->addTab(workDone_, QStringLiteral("Work Done"));
+        tabController_->addTab(workDone_, QStringLiteral("Work Done"));
     } else {
         delete workDone_;
         workDone_ = nullptr;
     }
-    _tabController->addTab(timeSheetPage_, QStringLiteral("Time Sheet"));
-    _tabController->addTab(timeOffPage_, QStringLiteral("Book Time-Off"));
-    _tabController->setCurrentIndex(0);
+    tabController_->addTab(timeSheetPage_, QStringLiteral("Time Sheet"));
+    tabController_->addTab(timeOffPage_, QStringLiteral("Book Time-Off"));
+    tabController_->setCurrentIndex(0);
 }
 
 WorkDoneSelectionWidget* ClockInOutScreen::buildWorkDone() {
     auto* view = new WorkDoneSelectionWidget(&siteFix_);
-    view->setClockIn(_user->isClockIn);
-    view->setRecordShiftType(_user->shiftType.value_or(QString()));
-    view->setCurrentShiftType(_punchType);
-    view->setSelectedItems(_selectedWorkDone);
+    view->setClockIn(user_->isClockIn);
+    view->setRecordShiftType(user_->shiftType.value_or(QString()));
+    view->setCurrentShiftType(punchType_);
+    view->setSelectedItems(selectedWorkDone_);
     connect(view, &WorkDoneSelectionWidget::selectionChanged, this,
             &ClockInOutScreen::onWorkDoneChanged);
     return view;
@@ -382,8 +382,8 @@ void ClockInOutScreen::redrawTimeSheet() {
     if (!timeSheetTable_) {
         return;
     }
-    timeSheetTable_->setTimeSheetData(_timeSheetData);
-    const bool clockOutWithoutRows = _user && !_user->isClockIn && _timeSheetData.isEmpty();
+    timeSheetTable_->setTimeSheetData(timeSheetData_);
+    const bool clockOutWithoutRows = user_ && !user_->isClockIn && timeSheetData_.isEmpty();
     QWidget* shown = timeSheetTable_;
     if (timeSheetFailed_) {
         shown = timeSheetFailure_;
@@ -391,7 +391,7 @@ void ClockInOutScreen::redrawTimeSheet() {
         shown = noTimeSheetData_;
     }
     timeSheetPage_->setCurrentWidget(shown);
-    profileCard_->setInputs(*_user, _isClockedIn, _clockInTime, _timeSheetData);
+    profileCard_->setInputs(*user_, isClockedIn_, clockInTime_, timeSheetData_);
 }
 
 // A failed fetch is told apart from a period without punches.
@@ -403,7 +403,7 @@ QWidget* ClockInOutScreen::buildTimeSheetFailure() {
 }
 
 void ClockInOutScreen::setBusy(bool busy) {
-    _isLoading = busy;
+    isLoading_ = busy;
     busyLayer_->setBusy(busy);
 }
 

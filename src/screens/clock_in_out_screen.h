@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <optional>
 
-#include "app/screen.h"
 #include "models/user_model.h"
 #include "services/site_fix.h"
+#include "shell/screen.h"
 
 class AppBarWidget;
 class BusyLayer;
@@ -23,8 +23,6 @@ class WorkDoneSelectionWidget;
 // The screen of one punch. It reads the employee stored by the check, shows the profile card
 // and the tabs, and on Clock-In or Clock-Out checks its inputs, uploads the selfie and posts.
 //
-// Names: members with a leading underscore carry the design's names (its state fields and
-// operations); the others are this class's own, with a trailing underscore on data members.
 class ClockInOutScreen : public Screen {
     Q_OBJECT
 
@@ -32,23 +30,23 @@ class ClockInOutScreen : public Screen {
     explicit ClockInOutScreen(KioskContext& context, QWidget* parent = nullptr);
     ~ClockInOutScreen() override;
 
-    bool isLoadingUser() const { return !_user.has_value(); }
-    bool isPunching() const { return _isLoading; }
-    QString punchType() const { return _punchType; }
+    bool isLoadingUser() const { return !user_.has_value(); }
+    bool isPunching() const { return isLoading_; }
+    QString punchType() const { return punchType_; }
     QStringList tabTitles() const;
 
   protected:
     void onDispose() override;
 
   private:
-    bool _isSalariedShiftType() const;
-    int _tabCount() const;
+    bool isSalariedShiftType() const;
+    int tabCount() const;
 
-    QCoro::Task<> _loadUserInfo();
-    QCoro::Task<> _loadTimeSheetData(QString userId);
-    void _updateTime();
+    QCoro::Task<> loadUserInfo();
+    QCoro::Task<> loadTimeSheetData(QString userId);
+    void updateTime();
     QCoro::Task<> fetchLocationAndDeviceName();
-    QCoro::Task<> _clockInOrOut();
+    QCoro::Task<> clockInOrOut();
 
     void onShiftTypeChanged(const QString& shiftType);
     void onWorkDoneChanged(const QStringList& selection);
@@ -66,18 +64,18 @@ class ClockInOutScreen : public Screen {
 
     KioskContext& context_;
 
-    std::optional<UserModel> _user;
-    QString _currentTime;
-    QString _currentDate;
-    bool _isClockedIn = false;
-    QDateTime _clockInTime;
-    QString _punchType;
-    QStringList _selectedWorkDone;
-    QTabWidget* _tabController = nullptr;
-    QJsonArray _timeSheetData;
-    bool _didFetchDeviceInfo = false;
-    std::optional<QByteArray> _capturedImage;
-    bool _isLoading = false;
+    std::optional<UserModel> user_;
+    QString currentTime_;
+    QString currentDate_;
+    bool isClockedIn_ = false;
+    QDateTime clockInTime_;
+    QString punchType_;
+    QStringList selectedWorkDone_;
+    QTabWidget* tabController_ = nullptr;
+    QJsonArray timeSheetData_;
+    bool didFetchDeviceInfo_ = false;
+    std::optional<QByteArray> capturedImage_;
+    bool isLoading_ = false;
 
     QTimer clockTimer_{this};
     // After context_, which it reads; destroyed before the child widgets that wait on it.

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 #include "models/card_check_result.h"
 #include "models/employee_record.h"
 #include "screens/inactivity_banner.h"
@@ -55,13 +55,13 @@ HomePage::HomePage(KioskContext& context, QWidget* parent)
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(_buildAppBar());
+    page->addWidget(buildAppBar());
     // A home screen pushed above others unwinds the stack after its first frame and is gone: it
     // shows its top bar, ground and footer for that frame and builds no card.
     if (context.navigator().depth() == 0) {
         page->addLayout(buildCardColumn(), 1);
     } else {
-        _buildHiddenTextField()->setParent(this);
+        buildHiddenTextField()->setParent(this);
         page->addStretch(1);
     }
     page->addWidget(new VersionFooterWidget(context_.appUpdates()));
@@ -79,10 +79,10 @@ HomePage::HomePage(KioskContext& context, QWidget* parent)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &HomePage::queueFocusAfterNextFrame);
     clockTimer_.setSingleShot(true);
     clockTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&clockTimer_, &QTimer::timeout, this, &HomePage::_updateTime);
+    connect(&clockTimer_, &QTimer::timeout, this, &HomePage::updateTime);
 
     qApp->installEventFilter(this);
-    _initializeApp();
+    initializeApp();
 }
 
 HomePage::~HomePage() {
@@ -90,17 +90,17 @@ HomePage::~HomePage() {
 }
 
 bool HomePage::hasActiveTimers() const {
-    return _textController->isTypingPending() || clockTimer_.isActive() || inactivity_.isRunning();
+    return textController_->isTypingPending() || clockTimer_.isActive() || inactivity_.isRunning();
 }
 
 void HomePage::onDispose() {
-    _cleanupResources();
+    cleanupResources();
 }
 
-void HomePage::_cleanupResources() {
+void HomePage::cleanupResources() {
     qApp->removeEventFilter(this);
     delete banner_;
-    _textController->stop();
+    textController_->stop();
     clockTimer_.stop();
     inactivity_.stop();
 }
@@ -112,7 +112,7 @@ void HomePage::onTypingEnded(const QString& text) {
     if (!isMounted()) {
         return;
     }
-    _cardId = text.trimmed();
+    cardId_ = text.trimmed();
     redraw();
     checkCard();
 }
@@ -120,16 +120,16 @@ void HomePage::onTypingEnded(const QString& text) {
 QCoro::Task<> HomePage::checkCard() {
     // A later read overtakes this check: its answer then is dropped, nothing stored or shown.
     const quint64 generation = ++checkGeneration_;
-    if (!_cardId || _cardId->isEmpty()) {
-        _setErrorMessage(noCardText);
+    if (!cardId_ || cardId_->isEmpty()) {
+        setErrorMessage(noCardText);
         co_return;
     }
-    _setErrorMessage(QString());
-    _setLoadingState(true);
+    setErrorMessage(QString());
+    setLoadingState(true);
 
-    const ScreenGuard shown = guard();
+    const ViewGuard shown = guard();
     KioskContext& context = context_;
-    const QString cardId = *_cardId;
+    const QString cardId = *cardId_;
     const BackendResponse response = co_await context.backend().fetchUserInfo(cardId);
     const auto newest = [shown, this, generation] {
         return shown && generation == checkGeneration_;
@@ -150,27 +150,27 @@ QCoro::Task<> HomePage::checkCard() {
         error = stored ? QString() : cardCheckFailedText;
     }
     if (!error.isEmpty()) {
-        _setErrorMessage(error);
+        setErrorMessage(error);
     }
-    _setLoadingState(false);
+    setLoadingState(false);
 }
 
-void HomePage::_setErrorMessage(const QString& message) {
-    _errorMessage = message;
+void HomePage::setErrorMessage(const QString& message) {
+    errorMessage_ = message;
     redraw();
     requestCardFocus();
 }
 
-void HomePage::_setLoadingState(bool isLoading) {
+void HomePage::setLoadingState(bool isLoading) {
     if (!isMounted()) {
         return;
     }
-    _isLoading = isLoading;
+    isLoading_ = isLoading;
     redraw();
 }
 
-QCoro::Task<> HomePage::_navigateToRegisterScreen() {
-    const ScreenGuard shown = guard();
+QCoro::Task<> HomePage::navigateToRegisterScreen() {
+    const ViewGuard shown = guard();
     co_await context_.navigator().pushNamed(QStringLiteral("/registerScreen"));
     if (shown) {
         requestCardFocus();
@@ -179,9 +179,9 @@ QCoro::Task<> HomePage::_navigateToRegisterScreen() {
 
 // --- Inactivity ---
 
-void HomePage::_startInactivityTimer() {
+void HomePage::startInactivityTimer() {
     // No redraw: the notice goes at the next clock tick.
-    _remainingSeconds = 0;
+    remainingSeconds_ = 0;
     if (banner_) {
         banner_->hide();
     }
@@ -189,12 +189,12 @@ void HomePage::_startInactivityTimer() {
     inactivity_.restart();
 }
 
-void HomePage::_resetInactivityTimer() {
-    _startInactivityTimer();
+void HomePage::resetInactivityTimer() {
+    startInactivityTimer();
 }
 
 void HomePage::onInactivitySecondsLeft(int remainingSeconds) {
-    _remainingSeconds = remainingSeconds;
+    remainingSeconds_ = remainingSeconds;
     redraw();
 }
 
@@ -211,7 +211,7 @@ void HomePage::onInactivityExpired() {
 
 // A card number still arriving would be cut in two; a punch in flight would lose its notice.
 bool HomePage::workInProgress() const {
-    return _textController->isTypingPending() || context_.navigator().holdsWork();
+    return textController_->isTypingPending() || context_.navigator().holdsWork();
 }
 
 void HomePage::resetWhenWorkEnded() {
@@ -222,9 +222,9 @@ void HomePage::resetWhenWorkEnded() {
 
 void HomePage::resetToFirstScreen() {
     resetDue_ = false;
-    _textController->clear();
-    _cardId.reset();
-    _isLoading = false;
+    textController_->clear();
+    cardId_.reset();
+    isLoading_ = false;
     // While a dialog of a closing screen still has the keyboard: once it is gone, an X display
     // without a window manager takes a later activation with the last input's time as stale.
     if (QApplication::activeModalWidget()) {
@@ -239,7 +239,7 @@ void HomePage::onStackChanged() {
     }
     const int depth = context_.navigator().depth();
     if (depth > stackDepth_) {
-        _startInactivityTimer();
+        startInactivityTimer();
     }
     stackDepth_ = depth;
     redraw();
@@ -253,12 +253,12 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event) {
          type == QEvent::MouseButtonRelease) &&
         watched->isWidgetType() && isMounted()) {
         if (type == QEvent::MouseButtonRelease) {
-            _resetInactivityTimer();
+            resetInactivityTimer();
             if (watched == registrationLink_) {
-                _navigateToRegisterScreen();
+                navigateToRegisterScreen();
             }
         } else {
-            _startInactivityTimer();
+            startInactivityTimer();
         }
     }
     return Screen::eventFilter(watched, event);
@@ -270,7 +270,7 @@ void HomePage::requestCardFocus() {
     if (!isMounted()) {
         return;
     }
-    _textController->requestFocus();
+    textController_->requestFocus();
     // With no window active (the dialog that had the focus is gone) the focus request alone
     // leaves the input without the keys.
     if (isOnTop() && !QApplication::activeModalWidget() && !window()->isActiveWindow()) {
@@ -282,19 +282,19 @@ bool HomePage::isOnTop() const {
     return context_.navigator().top() == this && isVisible();
 }
 
-void HomePage::_ensureFocus() {
+void HomePage::ensureFocus() {
     if (!isMounted()) {
         return;
     }
     context_.navigator().popUntilFirst();
-    if (isMounted() && !_textController->hasFocus()) {
+    if (isMounted() && !textController_->hasFocus()) {
         requestCardFocus();
-        _checkFocus();
+        checkFocus();
     }
 }
 
-void HomePage::_checkFocus() {
-    const bool focused = _textController->hasFocus();
+void HomePage::checkFocus() {
+    const bool focused = textController_->hasFocus();
     qCDebug(lcHome) << "Card input has the keyboard focus:" << focused;
     if (!focused) {
         requestCardFocus();
@@ -304,21 +304,21 @@ void HomePage::_checkFocus() {
 // Also called while the screen is being built (a style change), before the input exists.
 void HomePage::queueFocusAfterNextFrame() {
     QTimer::singleShot(0, this, [this] {
-        if (isMounted() && isOnTop() && !_textController->hasFocus()) {
+        if (isMounted() && isOnTop() && !textController_->hasFocus()) {
             requestCardFocus();
         }
     });
 }
 
 void HomePage::afterFirstFrame() {
-    _ensureFocus();
+    ensureFocus();
     if (isMounted()) {
         requestCardFocus();
     }
     queueFocusAfterNextFrame();
     // Reaching the first frame is what tells the next start that this patch works.
     context_.appUpdates().markPatchHealthy();
-    _checkForAppUpdate();
+    checkForAppUpdate();
 }
 
 // Coming back from a screen above gives the card input its focus again.
@@ -343,26 +343,26 @@ void HomePage::changeEvent(QEvent* event) {
 
 // --- Clock and start-up ---
 
-void HomePage::_updateTime() {
+void HomePage::updateTime() {
     if (!isMounted()) {
         return;
     }
     const QDateTime now = context_.clock().now();
-    _currentTime = clock_texts::time(now.time());
-    _currentDate = clock_texts::longDate(now.date());
+    currentTime_ = clock_texts::time(now.time());
+    currentDate_ = clock_texts::longDate(now.date());
     redraw();
     clockTimer_.start(context_.durations().clockRefresh);
 }
 
-void HomePage::_initializeApp() {
-    _updateTime();
-    _startInactivityTimer();
+void HomePage::initializeApp() {
+    updateTime();
+    startInactivityTimer();
 }
 
 // --- Patch updates ---
 
-QCoro::Task<> HomePage::_checkForAppUpdate() {
-    const ScreenGuard shown = guard();
+QCoro::Task<> HomePage::checkForAppUpdate() {
+    const ViewGuard shown = guard();
     KioskContext& context = context_;
     AppUpdateService& updates = context.appUpdates();
     const Durations& durations = context.durations();
@@ -375,36 +375,36 @@ QCoro::Task<> HomePage::_checkForAppUpdate() {
             co_return;
         case AppUpdateResult::unavailable: {
             const QString why = updates.lastMessage().value_or(QString());
-            _showUpdateSnackBar(
+            showUpdateSnackBar(
                 why.isEmpty() ? QStringLiteral("Shorebird unavailable in this build") : why,
                 durations.updateUnavailableNotice);
             co_return;
         }
         case AppUpdateResult::failed:
-            _showUpdateSnackBar(QStringLiteral("Could not check for app updates. The installed "
-                                               "version will keep running."),
-                                durations.updateFailedNotice);
+            showUpdateSnackBar(QStringLiteral("Could not check for app updates. The installed "
+                                              "version will keep running."),
+                               durations.updateFailedNotice);
             co_return;
         case AppUpdateResult::downloadedRestartRequired:
         case AppUpdateResult::restartAlreadyRequired:
             break;
     }
-    _showUpdateSnackBar(QStringLiteral("Update ready. Restarting to install ") +
-                            updates.nextPatchLabel() + QLatin1Char('.'),
-                        durations.updateReadyNotice);
+    showUpdateSnackBar(QStringLiteral("Update ready. Restarting to install ") +
+                           updates.nextPatchLabel() + QLatin1Char('.'),
+                       durations.updateReadyNotice);
     co_await sleepPrecisely(durations.pauseBeforeRestart);
     if (!shown) {
         co_return;
     }
     const AppRestartResult restart = co_await updates.restartToApplyUpdate();
     if (shown && !restart.success) {
-        _showUpdateSnackBar(QStringLiteral("Update ready, but auto-restart failed. Please "
-                                           "restart the app manually."),
-                            durations.restartFailedNotice);
+        showUpdateSnackBar(QStringLiteral("Update ready, but auto-restart failed. Please "
+                                          "restart the app manually."),
+                           durations.restartFailedNotice);
     }
 }
 
-void HomePage::_showUpdateSnackBar(const QString& text, std::chrono::milliseconds displayTime) {
+void HomePage::showUpdateSnackBar(const QString& text, std::chrono::milliseconds displayTime) {
     qCInfo(lcUpdate).noquote() << QStringLiteral("Update notice: ") + text;
     context_.notices().show(text, theme::grey800, QFont::Normal, 16, displayTime);
 }
@@ -420,15 +420,15 @@ QLayout* HomePage::buildCardColumn() {
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     cardLayout->setSpacing(20);
-    cardLayout->addWidget(_buildErrorMessage());
-    cardLayout->addWidget(_buildInstructionText());
-    cardLayout->addWidget(_buildTapCardImage(), 0, Qt::AlignHCenter);
-    cardLayout->addWidget(_buildLoadingIndicator());
+    cardLayout->addWidget(buildErrorMessage());
+    cardLayout->addWidget(buildInstructionText());
+    cardLayout->addWidget(buildTapCardImage(), 0, Qt::AlignHCenter);
+    cardLayout->addWidget(buildLoadingIndicator());
     // Outside the layout, so it takes no space and no spacing.
-    _buildHiddenTextField()->setParent(card);
-    cardLayout->addWidget(_buildRegistrationLink());
-    cardLayout->addWidget(_buildFocusButton());
-    cardLayout->addWidget(_buildCountdownMessage());
+    buildHiddenTextField()->setParent(card);
+    cardLayout->addWidget(buildRegistrationLink());
+    cardLayout->addWidget(buildFocusButton());
+    cardLayout->addWidget(buildCountdownMessage());
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(24, 24, 24, 24);
@@ -439,12 +439,12 @@ QLayout* HomePage::buildCardColumn() {
     return body;
 }
 
-QWidget* HomePage::_buildAppBar() {
+QWidget* HomePage::buildAppBar() {
     appBar_ = new AppBarWidget(AppBarWidget::Look::home);
     return appBar_;
 }
 
-QWidget* HomePage::_buildErrorMessage() {
+QWidget* HomePage::buildErrorMessage() {
     errorBox_ = new MessageBoxWidget(MessageBoxWidget::Look::error);
     errorBox_->setObjectName(QStringLiteral("errorBox"));
     errorBox_->textLabel()->setObjectName(QStringLiteral("errorText"));
@@ -452,7 +452,7 @@ QWidget* HomePage::_buildErrorMessage() {
     return errorBox_;
 }
 
-QWidget* HomePage::_buildInstructionText() {
+QWidget* HomePage::buildInstructionText() {
     auto* title = new QLabel(QStringLiteral("Tap ID Card to Clock In/Out"));
     title->setObjectName(QStringLiteral("homeTitle"));
     title->setFont(theme::font(theme::lato, 32, QFont::ExtraBold));
@@ -460,7 +460,7 @@ QWidget* HomePage::_buildInstructionText() {
     return title;
 }
 
-QWidget* HomePage::_buildTapCardImage() {
+QWidget* HomePage::buildTapCardImage() {
     const QSize size(220, 120);
     auto* image = new QLabel;
     image->setObjectName(QStringLiteral("tapCardImage"));
@@ -476,7 +476,7 @@ QWidget* HomePage::_buildTapCardImage() {
     return image;
 }
 
-QWidget* HomePage::_buildLoadingIndicator() {
+QWidget* HomePage::buildLoadingIndicator() {
     loadingLine_ = new QWidget;
     loadingLine_->setObjectName(QStringLiteral("loadingLine"));
     auto* column = new QVBoxLayout(loadingLine_);
@@ -490,16 +490,16 @@ QWidget* HomePage::_buildLoadingIndicator() {
     return loadingLine_;
 }
 
-QWidget* HomePage::_buildHiddenTextField() {
-    _textController = new CardReaderInput(context_.durations().cardDebounce);
-    connect(_textController, &CardReaderInput::typingEnded, this, &HomePage::onTypingEnded);
+QWidget* HomePage::buildHiddenTextField() {
+    textController_ = new CardReaderInput(context_.durations().cardDebounce);
+    connect(textController_, &CardReaderInput::typingEnded, this, &HomePage::onTypingEnded);
     // Queued: the card is read and its check started before a due reset clears the input.
-    connect(_textController, &CardReaderInput::typingEnded, this, &HomePage::resetWhenWorkEnded,
+    connect(textController_, &CardReaderInput::typingEnded, this, &HomePage::resetWhenWorkEnded,
             Qt::QueuedConnection);
-    return _textController;
+    return textController_;
 }
 
-QWidget* HomePage::_buildRegistrationLink() {
+QWidget* HomePage::buildRegistrationLink() {
     // Two plain labels on one line: a rich-text label costs a text document at every layout.
     auto* line = new QWidget;
     line->setObjectName(QStringLiteral("registrationLink"));
@@ -524,7 +524,7 @@ QWidget* HomePage::_buildRegistrationLink() {
     return line;
 }
 
-QWidget* HomePage::_buildFocusButton() {
+QWidget* HomePage::buildFocusButton() {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
@@ -559,7 +559,7 @@ QWidget* HomePage::_buildFocusButton() {
     return holder;
 }
 
-QWidget* HomePage::_buildCountdownMessage() {
+QWidget* HomePage::buildCountdownMessage() {
     countdownBox_ = new MessageBoxWidget(MessageBoxWidget::Look::warning);
     countdownBox_->setObjectName(QStringLiteral("countdownNotice"));
     countdownBox_->textLabel()->setObjectName(QStringLiteral("countdownText"));
@@ -568,19 +568,19 @@ QWidget* HomePage::_buildCountdownMessage() {
 }
 
 void HomePage::redraw() {
-    appBar_->setTimeText(_currentTime);
-    appBar_->setDateText(_currentDate);
+    appBar_->setTimeText(currentTime_);
+    appBar_->setDateText(currentDate_);
     if (!errorBox_) {
         return;  // a pushed home screen has no card
     }
-    errorBox_->setText(_errorMessage);
-    errorBox_->setVisible(!_errorMessage.isEmpty());
-    loadingLine_->setVisible(_isLoading);
-    const bool focused = _textController->hasFocus();
+    errorBox_->setText(errorMessage_);
+    errorBox_->setVisible(!errorMessage_.isEmpty());
+    loadingLine_->setVisible(isLoading_);
+    const bool focused = textController_->hasFocus();
     focusReady_->setVisible(focused);
     focusButton_->setVisible(!focused);
-    const bool counting = _remainingSeconds > 1;
-    const QString countdown = InactivityCountdown::noticeText(_remainingSeconds);
+    const bool counting = remainingSeconds_ > 1;
+    const QString countdown = InactivityCountdown::noticeText(remainingSeconds_);
     if (counting) {
         countdownBox_->setText(countdown);
     }

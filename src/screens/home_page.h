@@ -6,8 +6,8 @@
 #include <chrono>
 #include <optional>
 
-#include "app/screen.h"
 #include "screens/inactivity_countdown.h"
+#include "shell/screen.h"
 
 class CardReaderInput;
 class InactivityBanner;
@@ -22,8 +22,6 @@ class MessageBoxWidget;
 // with the backend and the clock screen opens. Two minutes without a touch bring the kiosk back
 // to the single bottom home screen.
 //
-// Names: members with a leading underscore carry the design's names (its state fields and
-// operations); the others are this class's own, with a trailing underscore on data members.
 class HomePage : public Screen {
     Q_OBJECT
 
@@ -45,13 +43,13 @@ class HomePage : public Screen {
     // Card capture and check.
     void onTypingEnded(const QString& text);
     QCoro::Task<> checkCard();
-    void _setErrorMessage(const QString& message);
-    void _setLoadingState(bool isLoading);
-    QCoro::Task<> _navigateToRegisterScreen();
+    void setErrorMessage(const QString& message);
+    void setLoadingState(bool isLoading);
+    QCoro::Task<> navigateToRegisterScreen();
 
     // Inactivity, focus and clock.
-    void _startInactivityTimer();
-    void _resetInactivityTimer();
+    void startInactivityTimer();
+    void resetInactivityTimer();
     void onInactivitySecondsLeft(int remainingSeconds);
     void onInactivityExpired();
     // The reset that fell due while work was in progress, once that work has ended.
@@ -60,46 +58,46 @@ class HomePage : public Screen {
     void resetToFirstScreen();
     void onStackChanged();
     bool isOnTop() const;
-    void _updateTime();
-    void _initializeApp();
-    void _ensureFocus();
-    void _checkFocus();
+    void updateTime();
+    void initializeApp();
+    void ensureFocus();
+    void checkFocus();
     void requestCardFocus();
     void queueFocusAfterNextFrame();
-    void _cleanupResources();
+    void cleanupResources();
 
     // Patch updates.
-    QCoro::Task<> _checkForAppUpdate();
-    void _showUpdateSnackBar(const QString& text, std::chrono::milliseconds displayTime);
+    QCoro::Task<> checkForAppUpdate();
+    void showUpdateSnackBar(const QString& text, std::chrono::milliseconds displayTime);
 
     // The view parts; each builds its piece once, redraw() brings them up to date.
     QLayout* buildCardColumn();
-    QWidget* _buildAppBar();
-    QWidget* _buildErrorMessage();
-    QWidget* _buildInstructionText();
-    QWidget* _buildTapCardImage();
-    QWidget* _buildLoadingIndicator();
-    QWidget* _buildHiddenTextField();
-    QWidget* _buildRegistrationLink();
-    QWidget* _buildFocusButton();
-    QWidget* _buildCountdownMessage();
+    QWidget* buildAppBar();
+    QWidget* buildErrorMessage();
+    QWidget* buildInstructionText();
+    QWidget* buildTapCardImage();
+    QWidget* buildLoadingIndicator();
+    QWidget* buildHiddenTextField();
+    QWidget* buildRegistrationLink();
+    QWidget* buildFocusButton();
+    QWidget* buildCountdownMessage();
     void redraw();
 
     KioskContext& context_;
 
-    QString _currentTime;
-    QString _currentDate;
-    bool _isLoading = false;
-    QString _errorMessage;
-    std::optional<QString> _cardId;
+    QString currentTime_;
+    QString currentDate_;
+    bool isLoading_ = false;
+    QString errorMessage_;
+    std::optional<QString> cardId_;
     // Counts the card checks begun; only the newest may act on its answer.
     quint64 checkGeneration_ = 0;
     // The inactivity limit was reached while a card number arrived or a punch was in flight.
     bool resetDue_ = false;
     // The hidden input: its text, its focus and the end-of-typing timer.
-    CardReaderInput* _textController = nullptr;
+    CardReaderInput* textController_ = nullptr;
     InactivityCountdown inactivity_;
-    int _remainingSeconds = 0;
+    int remainingSeconds_ = 0;
     // The countdown over a screen above this one; a child of the view the screens are shown in.
     QPointer<InactivityBanner> banner_;
     int stackDepth_ = 0;

@@ -2,11 +2,11 @@
 
 InactivityCountdown::InactivityCountdown(std::chrono::milliseconds tick, QObject* parent)
     : QObject(parent) {
-    _inactivityTimer.setObjectName(QStringLiteral("inactivityTimer"));
-    _inactivityTimer.setInterval(tick);
+    inactivityTimer_.setObjectName(QStringLiteral("inactivityTimer"));
+    inactivityTimer_.setInterval(tick);
     // The seconds shown and the two minutes are counted in full.
-    _inactivityTimer.setTimerType(Qt::PreciseTimer);
-    connect(&_inactivityTimer, &QTimer::timeout, this, &InactivityCountdown::onTick);
+    inactivityTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&inactivityTimer_, &QTimer::timeout, this, &InactivityCountdown::onTick);
 }
 
 QString InactivityCountdown::noticeText(int remainingSeconds) {
@@ -16,17 +16,17 @@ QString InactivityCountdown::noticeText(int remainingSeconds) {
 
 void InactivityCountdown::restart() {
     elapsedTicks_ = 0;
-    _inactivityTimer.start();
+    inactivityTimer_.start();
 }
 
 void InactivityCountdown::stop() {
-    _inactivityTimer.stop();
+    inactivityTimer_.stop();
 }
 
 void InactivityCountdown::onTick() {
     ++elapsedTicks_;
     if (elapsedTicks_ >= limitTicks) {
-        _inactivityTimer.stop();
+        inactivityTimer_.stop();
         emit expired();
         return;
     }

@@ -8,7 +8,6 @@
 // 15th tick on each tick reports the seconds left (120 minus the count); the 120th stops the run
 // and reports the expiry. The timer stays stopped until the next restart.
 //
-// Names: _inactivityTimer carries the design's name; the rest is this class's own.
 class InactivityCountdown : public QObject {
     Q_OBJECT
 
@@ -24,7 +23,7 @@ class InactivityCountdown : public QObject {
     // Throws the running count away and starts a new run.
     void restart();
     void stop();
-    bool isRunning() const { return _inactivityTimer.isActive(); }
+    bool isRunning() const { return inactivityTimer_.isActive(); }
 
   signals:
     void secondsLeft(int remainingSeconds);
@@ -33,6 +32,6 @@ class InactivityCountdown : public QObject {
   private:
     void onTick();
 
-    QTimer _inactivityTimer{this};
+    QTimer inactivityTimer_{this};
     int elapsedTicks_ = 0;
 };

@@ -1,10 +1,10 @@
 #include "screens/number_check.h"
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 #include "models/employee_record.h"
 
 QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& context,
-                                                                  ScreenGuard shown, QString number,
+                                                                  ViewGuard shown, QString number,
                                                                   CardCheckReading reading) {
     const BackendResponse response = co_await context.backend().fetchUserInfo(number);
     if (!shown) {

@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-#include "app/screen.h"
 #include "models/card_check_result.h"
+#include "shell/screen.h"
 
 class KioskContext;
 
@@ -14,5 +14,5 @@ class KioskContext;
 // The text to show when it did not open (empty when it did); nothing when the screen went away
 // during a wait, so the caller touches nothing.
 QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& context,
-                                                                  ScreenGuard shown, QString number,
+                                                                  ViewGuard shown, QString number,
                                                                   CardCheckReading reading);

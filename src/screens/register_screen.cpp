@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 #include "models/agency_list.h"
 #include "models/card_check_result.h"
 #include "models/sign_up_reply.h"
@@ -77,8 +77,8 @@ RegisterScreen::RegisterScreen(KioskContext& context, QWidget* parent)
     connect(titleRow_, &TitleRowWidget::homePressed, this,
             [this] { context_.navigator().popUntilFirst(); });
 
-    registrationForm_ = _buildRegistrationForm();
-    quickClockInForm_ = _buildQuickClockInForm();
+    registrationForm_ = buildRegistrationForm();
+    quickClockInForm_ = buildQuickClockInForm();
     modeSwitch_ = new LinkLineWidget(LinkLineWidget::Look::blue, QString(), QString());
     modeSwitch_->setObjectName(QStringLiteral("modeSwitch"));
     connect(modeSwitch_, &LinkLineWidget::tapped, this, &RegisterScreen::switchMode);
@@ -101,7 +101,7 @@ RegisterScreen::~RegisterScreen() {
 
 QCoro::Task<> RegisterScreen::getCompanies() {
     beginWait();
-    const ScreenGuard shown = guard();
+    const ViewGuard shown = guard();
     const BackendResponse response = co_await context_.backend().fetchCompanyTypes();
     if (!shown) {
         co_return;
@@ -114,9 +114,9 @@ QCoro::Task<> RegisterScreen::getCompanies() {
         co_return;
     }
     if (const std::optional<QList<Agency>> agencies = readAgencies(data)) {
-        _companies = *agencies;
-        if (!_companies.isEmpty()) {
-            _selectedCompanyCode = _companies.first().companyCode;
+        companies_ = *agencies;
+        if (!companies_.isEmpty()) {
+            selectedCompanyCode_ = companies_.first().companyCode;
         }
     }
     endWait();
@@ -124,7 +124,7 @@ QCoro::Task<> RegisterScreen::getCompanies() {
 
 QCoro::Task<> RegisterScreen::getLocationAndDeviceName() {
     beginWait();
-    const ScreenGuard shown = guard();
+    const ViewGuard shown = guard();
     KioskContext& context = context_;
     const Outcome<QString> site = co_await getCurrentLocation(context.location(), this);
     const Outcome<QString> device = getDeviceName(context.device());
@@ -136,8 +136,8 @@ QCoro::Task<> RegisterScreen::getLocationAndDeviceName() {
     if (!shown) {
         co_return;
     }
-    _siteLocation = site && device ? *site : QString();
-    _deviceName = site && device ? *device : QString();
+    siteLocation_ = site && device ? *site : QString();
+    deviceName_ = site && device ? *device : QString();
     endWait();
 }
 
@@ -148,14 +148,14 @@ bool RegisterScreen::validateRegistrationFields() {
         field->setErrorText(error);
         return error.isEmpty();
     };
-    bool valid = check(firstNameField_, _firstName->text().isEmpty()
+    bool valid = check(firstNameField_, firstName_->text().isEmpty()
                                             ? QStringLiteral("Please enter your first name")
                                             : QString());
-    valid &= check(lastNameField_, _lastName->text().isEmpty()
+    valid &= check(lastNameField_, lastName_->text().isEmpty()
                                        ? QStringLiteral("Please enter your last name")
                                        : QString());
-    valid &= check(phoneField_, phoneFieldError(_phoneNumber->text()));
-    valid &= check(companyField_, _selectedCompanyCode.value_or(QString()).isEmpty()
+    valid &= check(phoneField_, phoneFieldError(phoneNumber_->text()));
+    valid &= check(companyField_, selectedCompanyCode_.value_or(QString()).isEmpty()
                                       ? QStringLiteral("Please select a company")
                                       : QString());
     return valid;
@@ -165,20 +165,20 @@ void RegisterScreen::notify(const QString& text, const QColor& background) {
     context_.notices().show(text, background);
 }
 
-QCoro::Task<> RegisterScreen::_submitForm() {
-    if (_isLoading || !validateRegistrationFields()) {
+QCoro::Task<> RegisterScreen::submitForm() {
+    if (isLoading_ || !validateRegistrationFields()) {
         co_return;
     }
-    if (_punchType.isEmpty()) {
+    if (punchType_.isEmpty()) {
         notify(QStringLiteral("Please select a shift type"), Notices::failure);
         co_return;
     }
-    const QString digits = phoneDigits(_phoneNumber->text());
+    const QString digits = phoneDigits(phoneNumber_->text());
     if (digits.size() != 10) {
         notify(validPhoneText, Notices::failure);
         co_return;
     }
-    if (!_capturedImage) {
+    if (!capturedImage_) {
         notify(QStringLiteral("Please capture your photo before registering"), Notices::failure);
         co_return;
     }
@@ -187,13 +187,13 @@ QCoro::Task<> RegisterScreen::_submitForm() {
     holdWork(true);
     notify(QStringLiteral("Processing Data, please wait..."), Notices::standard);
 
-    const ScreenGuard shown = guard();
+    const ViewGuard shown = guard();
     const QJsonObject body{
-        {QStringLiteral("firstName"), _firstName->text()},
-        {QStringLiteral("lastName"), _lastName->text()},
+        {QStringLiteral("firstName"), firstName_->text()},
+        {QStringLiteral("lastName"), lastName_->text()},
         {QStringLiteral("phoneNumber"), digits},
         {QStringLiteral("companyCode"),
-         _selectedCompanyCode ? QJsonValue(*_selectedCompanyCode) : QJsonValue(QJsonValue::Null)},
+         selectedCompanyCode_ ? QJsonValue(*selectedCompanyCode_) : QJsonValue(QJsonValue::Null)},
     };
     const BackendResponse response = co_await context_.backend().signUpTempWorker(body);
     if (!shown) {
@@ -202,7 +202,7 @@ QCoro::Task<> RegisterScreen::_submitForm() {
     if (signUpAccepted(response.statusCode, response.data)) {
         notify(QStringLiteral("Registration Successful, Clocking In..."), Notices::standard);
         // The number signed up, not the field's text at the time of the punch.
-        co_await _clockInTempEmp(digits);
+        co_await clockInTempEmp(digits);
         co_return;
     }
     context_.notices().show(
@@ -210,24 +210,24 @@ QCoro::Task<> RegisterScreen::_submitForm() {
             QStringLiteral("\nAlready registered? Use the Clock In page instead."),
         Notices::failure, QFont::Normal, 16, context_.durations().refusedSignUpNoticeDisplay);
     holdWork(false);
-    _clearCapturedImage();
-    _showRegistrationForm = false;
+    clearCapturedImage();
+    showRegistrationForm_ = false;
     endWait();
 }
 
-QCoro::Task<> RegisterScreen::_clockInTempEmp(QString digits) {
-    if (!_capturedImage) {
+QCoro::Task<> RegisterScreen::clockInTempEmp(QString digits) {
+    if (!capturedImage_) {
         notify(QStringLiteral("Please capture your photo before clocking in"), Notices::failure);
         holdWork(false);
-        _clearCapturedImage();
+        clearCapturedImage();
         endWait();
         co_return;
     }
-    const ScreenGuard shown = guard();
+    const ViewGuard shown = guard();
     KioskContext& context = context_;
     // A named request: GCC 12 may destroy a temporary of a co_await expression twice.
-    PunchRequest request{digits,        true,        QString(),      _punchType,
-                         _siteLocation, _deviceName, *_capturedImage};
+    PunchRequest request{digits,        true,        QString(),      punchType_,
+                         siteLocation_, deviceName_, *capturedImage_};
     const PunchOutcome outcome = co_await punchClock(context.backend(), context.blobService(),
                                                      context.clock(), std::move(request));
     if (!shown) {
@@ -243,7 +243,7 @@ QCoro::Task<> RegisterScreen::_clockInTempEmp(QString digits) {
         if (!shown) {
             co_return;
         }
-        _clearCapturedImage();
+        clearCapturedImage();
         endWait();
         context.navigator().pop();
         co_return;
@@ -253,63 +253,63 @@ QCoro::Task<> RegisterScreen::_clockInTempEmp(QString digits) {
                : QStringLiteral("Clock In Failed, and selfie upload failed. Please try again"),
            Notices::standard);
     holdWork(false);
-    _clearCapturedImage();
+    clearCapturedImage();
     endWait();
 }
 
 void RegisterScreen::beginWait() {
     ++pendingWaits_;
-    _isLoading = true;
+    isLoading_ = true;
     redraw();
 }
 
 void RegisterScreen::endWait() {
     pendingWaits_ = std::max(0, pendingWaits_ - 1);
-    _isLoading = pendingWaits_ > 0;
+    isLoading_ = pendingWaits_ > 0;
     redraw();
 }
 
-void RegisterScreen::_resetForm() {
+void RegisterScreen::resetForm() {
     for (FormFieldWidget* field : {firstNameField_, lastNameField_, phoneField_, companyField_}) {
         field->setErrorText(QString());
     }
-    _firstName->clear();
-    _lastName->clear();
-    _phoneNumber->clear();
-    _selectedCompanyCode.reset();
-    _punchType.clear();
-    _clearCapturedImage();
+    firstName_->clear();
+    lastName_->clear();
+    phoneNumber_->clear();
+    selectedCompanyCode_.reset();
+    punchType_.clear();
+    clearCapturedImage();
     redraw();
 }
 
-void RegisterScreen::_clearCapturedImage() {
-    _capturedImage.reset();
-    ++_cameraViewKey;
+void RegisterScreen::clearCapturedImage() {
+    capturedImage_.reset();
+    ++cameraViewKey_;
 }
 
 void RegisterScreen::switchMode() {
-    if (_isLoading) {
+    if (isLoading_) {
         return;
     }
-    if (_showRegistrationForm) {
-        _clearCapturedImage();
+    if (showRegistrationForm_) {
+        clearCapturedImage();
     }
-    _showRegistrationForm = !_showRegistrationForm;
+    showRegistrationForm_ = !showRegistrationForm_;
     redraw();
 }
 
 // --- Quick clock-in ---
 
-QCoro::Task<> RegisterScreen::_quickCheckAndProceed() {
-    if (_isLoading) {
+QCoro::Task<> RegisterScreen::quickCheckAndProceed() {
+    if (isLoading_) {
         co_return;
     }
-    const QString fieldError = phoneFieldError(_quickPhoneNumber->text());
+    const QString fieldError = phoneFieldError(quickPhoneNumber_->text());
     quickPhoneField_->setErrorText(fieldError);
     if (!fieldError.isEmpty()) {
         co_return;
     }
-    const QString digits = phoneDigits(_quickPhoneNumber->text());
+    const QString digits = phoneDigits(quickPhoneNumber_->text());
     if (digits.size() != 10) {
         notify(validPhoneText, Notices::failure);
         co_return;
@@ -317,7 +317,7 @@ QCoro::Task<> RegisterScreen::_quickCheckAndProceed() {
     beginWait();
 
     // Named arguments: GCC 12 may destroy a temporary of a co_await expression twice.
-    ScreenGuard shown = guard();
+    ViewGuard shown = guard();
     CardCheckReading reading = quickClockInReading();
     const std::optional<QString> error = co_await checkNumberAndOpenClockScreen(
         context_, std::move(shown), digits, std::move(reading));
@@ -332,7 +332,7 @@ QCoro::Task<> RegisterScreen::_quickCheckAndProceed() {
 
 // --- View ---
 
-QWidget* RegisterScreen::_buildRegistrationForm() {
+QWidget* RegisterScreen::buildRegistrationForm() {
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("registrationForm"));
     auto* column = new QVBoxLayout(form);
@@ -340,21 +340,21 @@ QWidget* RegisterScreen::_buildRegistrationForm() {
     column->setSpacing(16);
     column->addWidget(formTitle(QStringLiteral("New Employee Registration")));
 
-    _firstName = textInput(QStringLiteral("firstNameInput"));
-    _lastName = textInput(QStringLiteral("lastNameInput"));
-    _phoneNumber = textInput(QStringLiteral("phoneNumberInput"));
-    makePhoneNumberField(_phoneNumber);
-    for (QLineEdit* name : {_firstName, _lastName}) {
+    firstName_ = textInput(QStringLiteral("firstNameInput"));
+    lastName_ = textInput(QStringLiteral("lastNameInput"));
+    phoneNumber_ = textInput(QStringLiteral("phoneNumberInput"));
+    makePhoneNumberField(phoneNumber_);
+    for (QLineEdit* name : {firstName_, lastName_}) {
         name->setInputMethodHints(Qt::ImhNoPredictiveText);
     }
-    firstNameField_ = new FormFieldWidget(QStringLiteral("First Name"), _firstName);
-    lastNameField_ = new FormFieldWidget(QStringLiteral("Last Name"), _lastName);
-    phoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), _phoneNumber);
+    firstNameField_ = new FormFieldWidget(QStringLiteral("First Name"), firstName_);
+    lastNameField_ = new FormFieldWidget(QStringLiteral("Last Name"), lastName_);
+    phoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), phoneNumber_);
 
     companyList_ = new DropDownWidget;
     companyList_->setObjectName(QStringLiteral("companyList"));
     connect(companyList_, &QComboBox::activated, this, [this](int index) {
-        _selectedCompanyCode = companyList_->itemData(index).toString();
+        selectedCompanyCode_ = companyList_->itemData(index).toString();
         redraw();
     });
     companyField_ = new FormFieldWidget(QStringLiteral("Company"), companyList_);
@@ -375,12 +375,12 @@ QWidget* RegisterScreen::_buildRegistrationForm() {
 
     auto* submit = new ButtonWidget(QStringLiteral("Register && Clock In"), theme::errorRed);
     submit->setObjectName(QStringLiteral("registerButton"));
-    connect(submit, &QPushButton::clicked, this, &RegisterScreen::_submitForm);
+    connect(submit, &QPushButton::clicked, this, &RegisterScreen::submitForm);
     auto* reset = new QPushButton(QStringLiteral("Reset Form"));
     reset->setObjectName(QStringLiteral("resetButton"));
     reset->setFont(theme::font(theme::montserrat, 16, QFont::DemiBold));
     reset->setCursor(Qt::PointingHandCursor);
-    connect(reset, &QPushButton::clicked, this, &RegisterScreen::_resetForm);
+    connect(reset, &QPushButton::clicked, this, &RegisterScreen::resetForm);
     column->addWidget(submit);
     column->addWidget(reset);
     return form;
@@ -400,7 +400,7 @@ QWidget* RegisterScreen::buildShiftTypePills() {
         pill->setObjectName(QStringLiteral("shiftPill:") + type.value);
         pill->setMinimumHeight(52);
         connect(pill, &CustomPillWidget::tapped, this, [this, value = type.value] {
-            _punchType = value;
+            punchType_ = value;
             redraw();
         });
         shiftPills_.append(pill);
@@ -409,7 +409,7 @@ QWidget* RegisterScreen::buildShiftTypePills() {
     return box;
 }
 
-QWidget* RegisterScreen::_buildQuickClockInForm() {
+QWidget* RegisterScreen::buildQuickClockInForm() {
     auto* form = new QWidget;
     form->setObjectName(QStringLiteral("quickClockInForm"));
     auto* column = new QVBoxLayout(form);
@@ -422,13 +422,13 @@ QWidget* RegisterScreen::_buildQuickClockInForm() {
     subtitle->setAlignment(Qt::AlignCenter);
     column->addWidget(subtitle);
 
-    _quickPhoneNumber = textInput(QStringLiteral("quickPhoneNumberInput"));
-    makePhoneNumberField(_quickPhoneNumber);
-    _quickPhoneNumber->addAction(QIcon(icons::phone(22, theme::grey600)),
+    quickPhoneNumber_ = textInput(QStringLiteral("quickPhoneNumberInput"));
+    makePhoneNumberField(quickPhoneNumber_);
+    quickPhoneNumber_->addAction(QIcon(icons::phone(22, theme::grey600)),
                                  QLineEdit::LeadingPosition);
-    connect(_quickPhoneNumber, &QLineEdit::returnPressed, this,
-            &RegisterScreen::_quickCheckAndProceed);
-    quickPhoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), _quickPhoneNumber);
+    connect(quickPhoneNumber_, &QLineEdit::returnPressed, this,
+            &RegisterScreen::quickCheckAndProceed);
+    quickPhoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), quickPhoneNumber_);
     quickPhoneField_->setObjectName(QStringLiteral("quickPhoneNumberField"));
     column->addWidget(quickPhoneField_);
 
@@ -436,14 +436,14 @@ QWidget* RegisterScreen::_buildQuickClockInForm() {
     proceed->setObjectName(QStringLiteral("continueButton"));
     proceed->setIcon(QIcon(icons::arrowForward(22, theme::cardWhite)));
     proceed->setIconSize(QSize(22, 22));
-    connect(proceed, &QPushButton::clicked, this, &RegisterScreen::_quickCheckAndProceed);
+    connect(proceed, &QPushButton::clicked, this, &RegisterScreen::quickCheckAndProceed);
     column->addWidget(proceed);
     return form;
 }
 
 void RegisterScreen::placeCameraView() {
-    const bool wanted = _showRegistrationForm;
-    if (cameraView_ && (!wanted || shownCameraViewKey_ != _cameraViewKey)) {
+    const bool wanted = showRegistrationForm_;
+    if (cameraView_ && (!wanted || shownCameraViewKey_ != cameraViewKey_)) {
         // A photo of the old view must not reach the screen any more.
         cameraView_->disconnect(this);
         cameraSlot_->removeWidget(cameraView_);
@@ -455,24 +455,24 @@ void RegisterScreen::placeCameraView() {
         return;
     }
     cameraView_ = new FaceCaptureWidget(context_.camera(), FaceCaptureWidget::defaultSize);
-    shownCameraViewKey_ = _cameraViewKey;
+    shownCameraViewKey_ = cameraViewKey_;
     connect(cameraView_, &FaceCaptureWidget::captured, this, [this](const QByteArray& jpeg) {
-        _capturedImage = jpeg;
+        capturedImage_ = jpeg;
         redraw();
     });
     connect(cameraView_, &FaceCaptureWidget::retake, this, [this] {
-        _capturedImage.reset();
+        capturedImage_.reset();
         redraw();
     });
     cameraSlot_->addWidget(cameraView_, 0, Qt::AlignHCenter);
 }
 
 void RegisterScreen::redraw() {
-    titleRow_->setTitle(_showRegistrationForm ? QStringLiteral("Register")
+    titleRow_->setTitle(showRegistrationForm_ ? QStringLiteral("Register")
                                               : QStringLiteral("Temp Employee"));
-    registrationForm_->setVisible(_showRegistrationForm);
-    quickClockInForm_->setVisible(!_showRegistrationForm);
-    if (_showRegistrationForm) {
+    registrationForm_->setVisible(showRegistrationForm_);
+    quickClockInForm_->setVisible(!showRegistrationForm_);
+    if (showRegistrationForm_) {
         modeSwitch_->setTexts(QStringLiteral("Already registered? "),
                               QStringLiteral("Tap here to Clock In"));
     } else {
@@ -480,18 +480,18 @@ void RegisterScreen::redraw() {
                               QStringLiteral("Tap here to Register"));
     }
 
-    if (companyList_->count() != _companies.size()) {
+    if (companyList_->count() != companies_.size()) {
         // The agencies are loaded once; their list is filled when they arrive.
         companyList_->clear();
-        for (const Company& company : _companies) {
+        for (const Company& company : companies_) {
             companyList_->addItem(company.companyName, company.companyCode);
         }
     }
     companyList_->setCurrentIndex(
-        _selectedCompanyCode ? companyList_->findData(*_selectedCompanyCode) : -1);
+        selectedCompanyCode_ ? companyList_->findData(*selectedCompanyCode_) : -1);
     for (CustomPillWidget* pill : shiftPills_) {
-        pill->setSelected(pill->objectName() == QStringLiteral("shiftPill:") + _punchType);
+        pill->setSelected(pill->objectName() == QStringLiteral("shiftPill:") + punchType_);
     }
     placeCameraView();
-    busyLayer_->setBusy(_isLoading);
+    busyLayer_->setBusy(isLoading_);
 }

@@ -5,8 +5,8 @@
 #include <QList>
 #include <optional>
 
-#include "app/screen.h"
 #include "models/agency_list.h"
+#include "shell/screen.h"
 
 class BusyLayer;
 class CustomPillWidget;
@@ -23,8 +23,6 @@ class TitleRowWidget;
 // The temporary workers' screen, in two modes: the quick clock-in by phone number (the start)
 // and the registration of a first-time worker with a selfie, who is clocked in at once.
 //
-// Names: members with a leading underscore carry the design's names (its state fields and
-// operations); the others are this class's own, with a trailing underscore on data members.
 class RegisterScreen : public Screen {
     Q_OBJECT
 
@@ -32,23 +30,23 @@ class RegisterScreen : public Screen {
     explicit RegisterScreen(KioskContext& context, QWidget* parent = nullptr);
     ~RegisterScreen() override;
 
-    bool showsRegistrationForm() const { return _showRegistrationForm; }
-    bool isLoading() const { return _isLoading; }
-    std::optional<QString> selectedCompanyCode() const { return _selectedCompanyCode; }
-    QString punchType() const { return _punchType; }
-    bool hasCapturedImage() const { return _capturedImage.has_value(); }
+    bool showsRegistrationForm() const { return showRegistrationForm_; }
+    bool isLoading() const { return isLoading_; }
+    std::optional<QString> selectedCompanyCode() const { return selectedCompanyCode_; }
+    QString punchType() const { return punchType_; }
+    bool hasCapturedImage() const { return capturedImage_.has_value(); }
 
   private:
     using Company = Agency;
 
     QCoro::Task<> getCompanies();
     QCoro::Task<> getLocationAndDeviceName();
-    QCoro::Task<> _submitForm();
-    void _resetForm();
-    void _clearCapturedImage();
-    QCoro::Task<> _quickCheckAndProceed();
+    QCoro::Task<> submitForm();
+    void resetForm();
+    void clearCapturedImage();
+    QCoro::Task<> quickCheckAndProceed();
     // Clocks in the worker signed up with these phone digits.
-    QCoro::Task<> _clockInTempEmp(QString digits);
+    QCoro::Task<> clockInTempEmp(QString digits);
     void switchMode();
     // The busy layer shows while any wait of the screen runs: each loader, check and submission
     // begins one and ends it, so one ending never lifts the layer over another.
@@ -59,28 +57,28 @@ class RegisterScreen : public Screen {
     bool validateRegistrationFields();
     void notify(const QString& text, const QColor& background);
 
-    QWidget* _buildRegistrationForm();
-    QWidget* _buildQuickClockInForm();
+    QWidget* buildRegistrationForm();
+    QWidget* buildQuickClockInForm();
     QWidget* buildShiftTypePills();
     void placeCameraView();
     void redraw();
 
     KioskContext& context_;
 
-    bool _showRegistrationForm = false;
-    bool _isLoading = false;
+    bool showRegistrationForm_ = false;
+    bool isLoading_ = false;
     int pendingWaits_ = 0;
-    QLineEdit* _firstName = nullptr;
-    QLineEdit* _lastName = nullptr;
-    QLineEdit* _phoneNumber = nullptr;
-    QLineEdit* _quickPhoneNumber = nullptr;
-    QList<Company> _companies;
-    std::optional<QString> _selectedCompanyCode;
-    QString _punchType;
-    QString _siteLocation;
-    QString _deviceName;
-    std::optional<QByteArray> _capturedImage;
-    int _cameraViewKey = 0;
+    QLineEdit* firstName_ = nullptr;
+    QLineEdit* lastName_ = nullptr;
+    QLineEdit* phoneNumber_ = nullptr;
+    QLineEdit* quickPhoneNumber_ = nullptr;
+    QList<Company> companies_;
+    std::optional<QString> selectedCompanyCode_;
+    QString punchType_;
+    QString siteLocation_;
+    QString deviceName_;
+    std::optional<QByteArray> capturedImage_;
+    int cameraViewKey_ = 0;
 
     TitleRowWidget* titleRow_ = nullptr;
     QStackedWidget* forms_ = nullptr;

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 #include "models/card_check_result.h"
 #include "screens/number_check.h"
 #include "widgets/button_widget.h"
@@ -32,11 +32,11 @@ TempEmpClockOutScreen::TempEmpClockOutScreen(KioskContext& context, QWidget* par
     errorBox_->setObjectName(QStringLiteral("errorBox"));
     errorBox_->textLabel()->setObjectName(QStringLiteral("errorText"));
 
-    _phoneController = new QLineEdit;
-    _phoneController->setObjectName(QStringLiteral("phoneNumberInput"));
-    makePhoneNumberField(_phoneController);
-    connect(_phoneController, &QLineEdit::returnPressed, this, &TempEmpClockOutScreen::submit);
-    phoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), _phoneController);
+    phoneController_ = new QLineEdit;
+    phoneController_->setObjectName(QStringLiteral("phoneNumberInput"));
+    makePhoneNumberField(phoneController_);
+    connect(phoneController_, &QLineEdit::returnPressed, this, &TempEmpClockOutScreen::submit);
+    phoneField_ = new FormFieldWidget(QStringLiteral("Phone Number"), phoneController_);
     phoneField_->setObjectName(QStringLiteral("phoneNumberField"));
 
     auto* fetch =
@@ -49,7 +49,7 @@ TempEmpClockOutScreen::TempEmpClockOutScreen(KioskContext& context, QWidget* par
                            QStringLiteral("Tap here to Clock-In"));
     back->setObjectName(QStringLiteral("clockInLink"));
     connect(back, &LinkLineWidget::tapped, this, [this] {
-        if (isMounted() && !_isLoading) {
+        if (isMounted() && !isLoading_) {
             context_.navigator().pop();
         }
     });
@@ -64,11 +64,11 @@ TempEmpClockOutScreen::~TempEmpClockOutScreen() {
 }
 
 void TempEmpClockOutScreen::submit() {
-    if (_isLoading) {
+    if (isLoading_) {
         return;
     }
     // Checked only when the button is pressed, never while typing.
-    const QString error = phoneFieldError(_phoneController->text());
+    const QString error = phoneFieldError(phoneController_->text());
     phoneField_->setErrorText(error);
     if (error.isEmpty()) {
         checkCard();
@@ -76,33 +76,33 @@ void TempEmpClockOutScreen::submit() {
 }
 
 QCoro::Task<> TempEmpClockOutScreen::checkCard() {
-    _isLoading = true;
-    _errorMessage.clear();
+    isLoading_ = true;
+    errorMessage_.clear();
     redraw();
-    const QString digits = phoneDigits(_phoneController->text());
+    const QString digits = phoneDigits(phoneController_->text());
     if (digits.size() != 10) {
         context_.notices().show(QStringLiteral("Please enter a valid phone number"),
                                 Notices::failure);
-        _isLoading = false;
+        isLoading_ = false;
         redraw();
         co_return;
     }
 
     // Named arguments: GCC 12 may destroy a temporary of a co_await expression twice.
-    ScreenGuard shown = guard();
+    ViewGuard shown = guard();
     CardCheckReading reading = tempClockOutReading();
     const std::optional<QString> error = co_await checkNumberAndOpenClockScreen(
         context_, std::move(shown), digits, std::move(reading));
     if (!error) {
         co_return;
     }
-    _errorMessage = *error;
-    _isLoading = false;
+    errorMessage_ = *error;
+    isLoading_ = false;
     redraw();
 }
 
 void TempEmpClockOutScreen::redraw() {
-    errorBox_->setText(_errorMessage);
-    errorBox_->setVisible(!_errorMessage.isEmpty());
-    busyLayer_->setBusy(_isLoading);
+    errorBox_->setText(errorMessage_);
+    errorBox_->setVisible(!errorMessage_.isEmpty());
+    busyLayer_->setBusy(isLoading_);
 }

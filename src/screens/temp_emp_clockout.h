@@ -2,7 +2,7 @@
 
 #include <QCoroTask>
 
-#include "app/screen.h"
+#include "shell/screen.h"
 
 class BusyLayer;
 class FormFieldWidget;
@@ -13,8 +13,6 @@ class QLineEdit;
 // The clock-out of a temporary worker: the phone number stands in for the card, the worker's
 // record is stored as the home screen's check stores it, and the clock screen opens.
 //
-// Names: members with a leading underscore carry the design's names (its state fields and
-// operations); the others are this class's own, with a trailing underscore on data members.
 class TempEmpClockOutScreen : public Screen {
     Q_OBJECT
 
@@ -22,8 +20,8 @@ class TempEmpClockOutScreen : public Screen {
     explicit TempEmpClockOutScreen(KioskContext& context, QWidget* parent = nullptr);
     ~TempEmpClockOutScreen() override;
 
-    bool isLoading() const { return _isLoading; }
-    QString errorMessage() const { return _errorMessage; }
+    bool isLoading() const { return isLoading_; }
+    QString errorMessage() const { return errorMessage_; }
 
   private:
     QCoro::Task<> checkCard();
@@ -33,9 +31,9 @@ class TempEmpClockOutScreen : public Screen {
 
     KioskContext& context_;
 
-    QLineEdit* _phoneController = nullptr;
-    bool _isLoading = false;
-    QString _errorMessage;
+    QLineEdit* phoneController_ = nullptr;
+    bool isLoading_ = false;
+    QString errorMessage_;
 
     FormFieldWidget* phoneField_ = nullptr;
     MessageBoxWidget* errorBox_ = nullptr;

@@ -17,80 +17,80 @@ const Failure kServiceGone{QStringLiteral("the update service went away during t
 }  // namespace
 
 AppUpdateService::AppUpdateService(PatchUpdater& updater, RestartFacility& restart, QObject* parent)
-    : QObject(parent), _updater(updater), _restart(restart) {}
+    : QObject(parent), updater_(updater), restart_(restart) {}
 
 bool AppUpdateService::isAvailable() const {
-    return _updater.isAvailable();
+    return updater_.isAvailable();
 }
 
 QString AppUpdateService::currentPatchLabel() const {
-    return patchLabel(_currentPatch);
+    return patchLabel(currentPatch_);
 }
 
 QString AppUpdateService::nextPatchLabel() const {
-    if (_nextPatch && _nextPatch != _currentPatch) {
-        return patchLabel(_nextPatch) + QStringLiteral(" pending");
+    if (nextPatch_ && nextPatch_ != currentPatch_) {
+        return patchLabel(nextPatch_) + QStringLiteral(" pending");
     }
     return currentPatchLabel();
 }
 
 void AppUpdateService::markPatchHealthy() {
-    _updater.markPatchHealthy();
+    updater_.markPatchHealthy();
 }
 
-void AppUpdateService::_setPhase(AppUpdatePhase phase) {
-    _phase = phase;
+void AppUpdateService::setPhase(AppUpdatePhase phase) {
+    phase_ = phase;
     emit phaseChanged(phase);
 }
 
 // Reads into the members as far as the updater answers; returns at once, without touching a
 // member, when the service went away during a wait.
-QCoro::Task<StepOutcome> AppUpdateService::_readPatchState() {
+QCoro::Task<StepOutcome> AppUpdateService::readPatchState() {
     QPointer<AppUpdateService> self(this);
-    const Outcome<std::optional<int>> current = co_await _updater.readCurrentPatch();
+    const Outcome<std::optional<int>> current = co_await updater_.readCurrentPatch();
     if (!self) {
         co_return kServiceGone;
     }
     if (!current) {
         co_return Failure{current.error()};
     }
-    _currentPatch = *current;
-    const Outcome<std::optional<int>> next = co_await _updater.readNextPatch();
+    currentPatch_ = *current;
+    const Outcome<std::optional<int>> next = co_await updater_.readNextPatch();
     if (!self) {
         co_return kServiceGone;
     }
     if (!next) {
         co_return Failure{next.error()};
     }
-    _nextPatch = *next;
+    nextPatch_ = *next;
     qCInfo(lcUpdate).noquote() << QStringLiteral("Shorebird current patch: ") +
-                                      (_currentPatch ? QString::number(*_currentPatch)
+                                      (currentPatch_ ? QString::number(*currentPatch_)
                                                      : QStringLiteral("base")) +
                                       QStringLiteral(", next patch: ") +
-                                      (_nextPatch ? QString::number(*_nextPatch)
+                                      (nextPatch_ ? QString::number(*nextPatch_)
                                                   : QStringLiteral("none"));
     co_return Done{};
 }
 
-AppUpdateResult AppUpdateService::_finish(AppUpdatePhase phase, AppUpdateResult result) {
-    _isBusy = false;
-    _setPhase(phase);
+AppUpdateResult AppUpdateService::finish(AppUpdatePhase phase, AppUpdateResult result) {
+    isBusy_ = false;
+    setPhase(phase);
     return result;
 }
 
 QCoro::Task<AppUpdateResult> AppUpdateService::checkAndInstallLatest() {
-    if (_isBusy) {
+    if (isBusy_) {
         co_return AppUpdateResult::alreadyRunningLatest;
     }
-    _isBusy = true;
-    _lastMessage.reset();
-    _setPhase(AppUpdatePhase::checking);
-    if (!_updater.isAvailable()) {
-        _lastMessage = QStringLiteral("Shorebird not embedded in this install");
-        co_return _finish(AppUpdatePhase::unavailable, AppUpdateResult::unavailable);
+    isBusy_ = true;
+    lastMessage_.reset();
+    setPhase(AppUpdatePhase::checking);
+    if (!updater_.isAvailable()) {
+        lastMessage_ = QStringLiteral("Shorebird not embedded in this install");
+        co_return finish(AppUpdatePhase::unavailable, AppUpdateResult::unavailable);
     }
     QPointer<AppUpdateService> self(this);
-    const Outcome<AppUpdateResult> outcome = co_await _checkAndInstall();
+    const Outcome<AppUpdateResult> outcome = co_await checkAndInstall();
     if (!self) {
         co_return AppUpdateResult::failed;
     }
@@ -99,19 +99,19 @@ QCoro::Task<AppUpdateResult> AppUpdateService::checkAndInstallLatest() {
     }
     // A failure carries no stack trace; its text says where it came from.
     qCWarning(lcUpdate).noquote() << QStringLiteral("Shorebird update failed: ") + outcome.error();
-    co_return _finish(AppUpdatePhase::error, AppUpdateResult::failed);
+    co_return finish(AppUpdatePhase::error, AppUpdateResult::failed);
 }
 
 // Fails with the first request the updater could not answer, leaving the busy flag and the
 // phase to the caller. Returns at once, without touching a member, when the service went away
 // during a wait.
-QCoro::Task<Outcome<AppUpdateResult>> AppUpdateService::_checkAndInstall() {
+QCoro::Task<Outcome<AppUpdateResult>> AppUpdateService::checkAndInstall() {
     QPointer<AppUpdateService> self(this);
-    StepOutcome read = co_await _readPatchState();
+    StepOutcome read = co_await readPatchState();
     if (!read) {
         co_return Failure{read.error()};
     }
-    const Outcome<PatchUpdater::Status> status = co_await _updater.checkForUpdate();
+    const Outcome<PatchUpdater::Status> status = co_await updater_.checkForUpdate();
     if (!self) {
         co_return kServiceGone;
     }
@@ -121,49 +121,49 @@ QCoro::Task<Outcome<AppUpdateResult>> AppUpdateService::_checkAndInstall() {
     qCInfo(lcUpdate).noquote() << QStringLiteral("Shorebird update status: ") + statusName(*status);
     switch (*status) {
         case PatchUpdater::Status::upToDate:
-            co_return _finish(AppUpdatePhase::upToDate, AppUpdateResult::alreadyRunningLatest);
+            co_return finish(AppUpdatePhase::upToDate, AppUpdateResult::alreadyRunningLatest);
         case PatchUpdater::Status::restartRequired:
-            read = co_await _readPatchState();
+            read = co_await readPatchState();
             if (!read) {
                 co_return Failure{read.error()};
             }
-            co_return _finish(AppUpdatePhase::restartRequired,
-                              AppUpdateResult::restartAlreadyRequired);
+            co_return finish(AppUpdatePhase::restartRequired,
+                             AppUpdateResult::restartAlreadyRequired);
         case PatchUpdater::Status::unavailable:
-            _lastMessage = QStringLiteral("Shorebird server unavailable");
-            co_return _finish(AppUpdatePhase::unavailable, AppUpdateResult::unavailable);
+            lastMessage_ = QStringLiteral("Shorebird server unavailable");
+            co_return finish(AppUpdatePhase::unavailable, AppUpdateResult::unavailable);
         case PatchUpdater::Status::outdated:
             break;
     }
-    _setPhase(AppUpdatePhase::downloading);
-    const StepOutcome updated = co_await _updater.update();
+    setPhase(AppUpdatePhase::downloading);
+    const StepOutcome updated = co_await updater_.update();
     if (!self) {
         co_return kServiceGone;
     }
     if (!updated) {
         co_return Failure{updated.error()};
     }
-    read = co_await _readPatchState();
+    read = co_await readPatchState();
     if (!read) {
         co_return Failure{read.error()};
     }
-    const Outcome<PatchUpdater::Status> recheck = co_await _updater.checkForUpdate();
+    const Outcome<PatchUpdater::Status> recheck = co_await updater_.checkForUpdate();
     if (!self) {
         co_return kServiceGone;
     }
     if (!recheck) {
         co_return Failure{recheck.error()};
     }
-    co_return _finish(AppUpdatePhase::restartRequired, AppUpdateResult::downloadedRestartRequired);
+    co_return finish(AppUpdatePhase::restartRequired, AppUpdateResult::downloadedRestartRequired);
 }
 
 QCoro::Task<AppRestartResult> AppUpdateService::restartToApplyUpdate() {
-    if (_phase != AppUpdatePhase::restartRequired) {
+    if (phase_ != AppUpdatePhase::restartRequired) {
         co_return AppRestartResult{false, std::nullopt};
     }
-    _setPhase(AppUpdatePhase::restarting);
+    setPhase(AppUpdatePhase::restarting);
     QPointer<AppUpdateService> self(this);
-    const Outcome<RestartAnswer> answer = co_await _restart.restartApplication();
+    const Outcome<RestartAnswer> answer = co_await restart_.restartApplication();
     if (answer && answer->success) {
         co_return AppRestartResult{true, std::nullopt};
     }
@@ -172,7 +172,7 @@ QCoro::Task<AppRestartResult> AppUpdateService::restartToApplyUpdate() {
                                : answer.error();
     qCWarning(lcUpdate).noquote() << QStringLiteral("App restart failed: ") + why;
     if (self) {
-        _setPhase(AppUpdatePhase::restartRequired);
+        setPhase(AppUpdatePhase::restartRequired);
     }
     co_return AppRestartResult{false, why};
 }

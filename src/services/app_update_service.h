@@ -44,9 +44,9 @@ class AppUpdateService final : public QObject {
     AppUpdateService(PatchUpdater& updater, RestartFacility& restart, QObject* parent = nullptr);
 
     bool isAvailable() const;
-    AppUpdatePhase phase() const { return _phase; }
-    bool isBusy() const { return _isBusy; }
-    std::optional<QString> lastMessage() const { return _lastMessage; }
+    AppUpdatePhase phase() const { return phase_; }
+    bool isBusy() const { return isBusy_; }
+    std::optional<QString> lastMessage() const { return lastMessage_; }
     QString currentPatchLabel() const;
     QString nextPatchLabel() const;
 
@@ -62,16 +62,16 @@ class AppUpdateService final : public QObject {
     void phaseChanged(AppUpdatePhase phase);
 
   private:
-    void _setPhase(AppUpdatePhase phase);
-    QCoro::Task<StepOutcome> _readPatchState();
-    QCoro::Task<Outcome<AppUpdateResult>> _checkAndInstall();
-    AppUpdateResult _finish(AppUpdatePhase phase, AppUpdateResult result);
+    void setPhase(AppUpdatePhase phase);
+    QCoro::Task<StepOutcome> readPatchState();
+    QCoro::Task<Outcome<AppUpdateResult>> checkAndInstall();
+    AppUpdateResult finish(AppUpdatePhase phase, AppUpdateResult result);
 
-    PatchUpdater& _updater;
-    RestartFacility& _restart;
-    AppUpdatePhase _phase = AppUpdatePhase::idle;
-    std::optional<int> _currentPatch;
-    std::optional<int> _nextPatch;
-    std::optional<QString> _lastMessage;
-    bool _isBusy = false;
+    PatchUpdater& updater_;
+    RestartFacility& restart_;
+    AppUpdatePhase phase_ = AppUpdatePhase::idle;
+    std::optional<int> currentPatch_;
+    std::optional<int> nextPatch_;
+    std::optional<QString> lastMessage_;
+    bool isBusy_ = false;
 };

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-#include "config/http_exchange.h"
+#include "http/http_exchange.h"
 #include "platform/clock.h"
 #include "platform/key_value_store.h"
 #include "utils/log_categories.h"
@@ -66,7 +66,7 @@ AzureBlobService::~AzureBlobService() {
 QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString identifier,
                                                                        QByteArray imageBytes,
                                                                        bool isClockIn) {
-    const Outcome<std::optional<AzureBlobConfig>> loaded = co_await _loadConfig();
+    const Outcome<std::optional<AzureBlobConfig>> loaded = co_await loadConfig();
     if (!loaded) {
         co_return stepFailed(loaded.error());
     }
@@ -75,13 +75,13 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
                                         configurationUnavailable};
     }
     const AzureBlobConfig config = **loaded;
-    const QString blobName = _buildBlobName(identifier, isClockIn);
-    const QUrl address = blobAddress(config, _encodeBlobName(blobName));
+    const QString blobName = buildBlobName(identifier, isClockIn);
+    const QUrl address = blobAddress(config, encodeBlobName(blobName));
     const QString dateText = httpDate();
     const QString canonicalizedResource = canonicalResourceOf(config.accountName, address);
     const Outcome<QString> authorization =
-        _buildAuthorizationHeader(config.accountKey, config.accountName, config.apiVersion,
-                                  canonicalizedResource, imageBytes.size(), dateText);
+        buildAuthorizationHeader(config.accountKey, config.accountName, config.apiVersion,
+                                 canonicalizedResource, imageBytes.size(), dateText);
     if (!authorization) {
         co_return stepFailed(authorization.error());
     }
@@ -100,7 +100,7 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
                                         kMaxRequestTimeoutSeconds);
     request.maxAnswerBytes = kMaxReplyBytes;
 
-    const PutAnswer answer = co_await _blobHttpClient().put(std::move(request));
+    const PutAnswer answer = co_await blobHttpClient().put(std::move(request));
     // From here on only local values: the service may be gone.
     if (!answer.status) {
         co_return stepFailed(answer.failure);
@@ -119,7 +119,7 @@ QCoro::Task<AzureBlobUploadResult> AzureBlobService::uploadClockSelfie(QString i
 }
 
 QCoro::Task<AzureBlobDeleteResult> AzureBlobService::deleteBlob(QString blobUrl) {
-    const Outcome<std::optional<AzureBlobConfig>> loaded = co_await _loadConfig();
+    const Outcome<std::optional<AzureBlobConfig>> loaded = co_await loadConfig();
     if (!loaded || !*loaded) {
         co_return AzureBlobDeleteResult{false, std::nullopt,
                                         loaded ? configurationUnavailable : loaded.error()};
@@ -209,7 +209,7 @@ QString AzureBlobService::buildStringToSign(const QString& apiVersion,
                                   .canonicalizedResource = canonicalizedResource});
 }
 
-Outcome<QString> AzureBlobService::_buildAuthorizationHeader(
+Outcome<QString> AzureBlobService::buildAuthorizationHeader(
     const QString& accountKey, const QString& accountName, const QString& apiVersion,
     const QString& canonicalizedResource, qint64 contentLength, const QString& dateText) {
     return signSharedKey(
@@ -217,7 +217,7 @@ Outcome<QString> AzureBlobService::_buildAuthorizationHeader(
         buildStringToSign(apiVersion, canonicalizedResource, contentLength, dateText));
 }
 
-QString AzureBlobService::_buildBlobName(const QString& identifier, bool isClockIn) const {
+QString AzureBlobService::buildBlobName(const QString& identifier, bool isClockIn) const {
     static const QRegularExpression removed(QStringLiteral("[^A-Za-z0-9_-]"));
     QString name = identifier;
     name.remove(removed);
@@ -225,7 +225,7 @@ QString AzureBlobService::_buildBlobName(const QString& identifier, bool isClock
            QString::number(clock_.now().toMSecsSinceEpoch()) + QStringLiteral(".jpg");
 }
 
-QString AzureBlobService::_encodeBlobName(const QString& blobName) {
+QString AzureBlobService::encodeBlobName(const QString& blobName) {
     QStringList segments = blobName.split(QLatin1Char('/'));
     for (QString& segment : segments) {
         // What encodeURIComponent leaves alone: letters, digits and - _ . ! ~ * ' ( )
@@ -260,8 +260,8 @@ QString AzureBlobService::canonicalResourceOf(const QString& accountName, const 
 }
 
 QCoro::Task<Outcome<std::optional<AzureBlobService::AzureBlobConfig>>>
-AzureBlobService::_loadConfig() {
-    const StepOutcome seeded = co_await _seedTemporaryConfigIfNeeded();
+AzureBlobService::loadConfig() {
+    const StepOutcome seeded = co_await seedTemporaryConfigIfNeeded();
     if (!seeded) {
         co_return Failure{seeded.error()};
     }
@@ -282,7 +282,7 @@ AzureBlobService::_loadConfig() {
     co_return config;
 }
 
-QCoro::Task<StepOutcome> AzureBlobService::_seedTemporaryConfigIfNeeded() {
+QCoro::Task<StepOutcome> AzureBlobService::seedTemporaryConfigIfNeeded() {
     const std::optional<QString> accountName = co_await store_.read(accountNameKey);
     if (accountName && !accountName->isEmpty()) {
         co_return Done{};

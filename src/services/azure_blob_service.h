@@ -43,8 +43,6 @@ struct AzureBlobDeleteResult {
 // The account settings live in the encrypted store, seeded once from the deployment settings.
 // Uploads never throw: every outcome is an AzureBlobUploadResult.
 //
-// Names: members with a leading underscore carry the design's names; the others are this class's
-// own, with a trailing underscore on data members.
 class AzureBlobService {
   public:
     static inline const QString accountNameKey = QStringLiteral("azure_blob_account_name");
@@ -105,18 +103,20 @@ class AzureBlobService {
                                      const QString& canonicalizedResource, qint64 contentLength,
                                      const QString& dateText);
     // A Failure when accountKey is not base64.
-    static Outcome<QString> _buildAuthorizationHeader(
-        const QString& accountKey, const QString& accountName, const QString& apiVersion,
-        const QString& canonicalizedResource, qint64 contentLength, const QString& dateText);
-    QString _buildBlobName(const QString& identifier, bool isClockIn) const;
-    static QString _encodeBlobName(const QString& blobName);
+    static Outcome<QString> buildAuthorizationHeader(const QString& accountKey,
+                                                     const QString& accountName,
+                                                     const QString& apiVersion,
+                                                     const QString& canonicalizedResource,
+                                                     qint64 contentLength, const QString& dateText);
+    QString buildBlobName(const QString& identifier, bool isClockIn) const;
+    static QString encodeBlobName(const QString& blobName);
     QString httpDate() const;
     QUrl blobAddress(const AzureBlobConfig& config, const QString& encodedBlobName) const;
     static QString canonicalResourceOf(const QString& accountName, const QUrl& blobAddress);
 
     // Nothing when an entry is missing or empty; a Failure when the store could not be seeded.
-    QCoro::Task<Outcome<std::optional<AzureBlobConfig>>> _loadConfig();
-    QCoro::Task<StepOutcome> _seedTemporaryConfigIfNeeded();
+    QCoro::Task<Outcome<std::optional<AzureBlobConfig>>> loadConfig();
+    QCoro::Task<StepOutcome> seedTemporaryConfigIfNeeded();
     // Each store key with the deployment setting that seeds it.
     struct StoreEntry {
         const QString* storeKey;
@@ -124,7 +124,7 @@ class AzureBlobService {
         const QString* settingValue;
     };
     QList<StoreEntry> storeEntries() const;
-    CurlPut& _blobHttpClient() { return blobHttpClient_; }
+    CurlPut& blobHttpClient() { return blobHttpClient_; }
     // The diagnose's Delete Blob only: made at its first use.
     QNetworkAccessManager& deleteHttpClient();
 

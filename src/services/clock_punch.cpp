@@ -2,7 +2,7 @@
 
 #include <QJsonObject>
 
-#include "config/services.h"
+#include "backend/services.h"
 #include "platform/clock.h"
 #include "services/azure_blob_service.h"
 #include "utils/date_time_text.h"

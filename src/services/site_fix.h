@@ -13,7 +13,6 @@ class LocationSource;
 // wait for it or get its answer at once. A fix that failed is made again at the next ask, so a
 // passing fault of the service does not bar the punch for good.
 //
-// Names: every member is this class's own (trailing underscore on data members).
 class SiteFix : public QObject {
     Q_OBJECT
 

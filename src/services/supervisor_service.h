@@ -3,8 +3,8 @@
 #include <QCoroTask>
 #include <QList>
 
+#include "backend/time_off_http_client.h"
 #include "models/supervisor_model.h"
-#include "services/time_off_http_client.h"
 
 // The supervisor call. A failure ends it with one TimeOffException whose message begins
 // "Error fetching supervisors: ".

@@ -3,9 +3,9 @@
 #include <QCoroTask>
 #include <QString>
 
+#include "backend/time_off_http_client.h"
 #include "models/paginated_time_off_response.h"
 #include "models/time_off_request_model.h"
-#include "services/time_off_http_client.h"
 
 // The four time-off calls. Every failure ends a call with one TimeOffException whose message
 // begins with the call's prefix ("Error fetching time off requests: ", "Error creating time off

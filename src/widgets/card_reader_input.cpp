@@ -7,12 +7,12 @@ CardReaderInput::CardReaderInput(std::chrono::milliseconds debounce, QWidget* pa
     setObjectName(QStringLiteral("cardInput"));
     setFixedSize(0, 0);
     setFrame(false);
-    _debounceTimer.setSingleShot(true);
+    debounceTimer_.setSingleShot(true);
     // A coarse timer may fire up to 5% early; the end of typing is the full time after the last
     // key.
-    _debounceTimer.setTimerType(Qt::PreciseTimer);
-    _debounceTimer.setInterval(debounce);
-    connect(&_debounceTimer, &QTimer::timeout, this, [this] {
+    debounceTimer_.setTimerType(Qt::PreciseTimer);
+    debounceTimer_.setInterval(debounce);
+    connect(&debounceTimer_, &QTimer::timeout, this, [this] {
         QPointer<CardReaderInput> self(this);
         emit typingEnded(pendingText_);
         if (self) {
@@ -20,7 +20,7 @@ CardReaderInput::CardReaderInput(std::chrono::milliseconds debounce, QWidget* pa
         }
     });
     // Only the reader's (or a person's) typing counts; clearing by the program does not.
-    connect(this, &QLineEdit::textEdited, this, &CardReaderInput::_onCardInput);
+    connect(this, &QLineEdit::textEdited, this, &CardReaderInput::onCardInput);
     connect(this, &QLineEdit::returnPressed, this, &CardReaderInput::requestFocus);
 }
 
@@ -32,13 +32,13 @@ void CardReaderInput::requestFocus() {
 
 void CardReaderInput::stop() {
     stopped_ = true;
-    _debounceTimer.stop();
+    debounceTimer_.stop();
 }
 
-void CardReaderInput::_onCardInput(const QString& text) {
+void CardReaderInput::onCardInput(const QString& text) {
     if (stopped_) {
         return;
     }
     pendingText_ = text;
-    _debounceTimer.start();
+    debounceTimer_.start();
 }

@@ -9,7 +9,6 @@
 // the end-of-typing timer again; when it runs out the field reports what it held and empties
 // itself. Enter only keeps the focus here.
 //
-// Names: _debounceTimer and _onCardInput carry the design's names; the rest is this class's own.
 class CardReaderInput : public QLineEdit {
     Q_OBJECT
 
@@ -20,16 +19,16 @@ class CardReaderInput : public QLineEdit {
     void requestFocus();
     // Cancels a pending end of typing and any later focus request: the screen is going away.
     void stop();
-    bool isTypingPending() const { return _debounceTimer.isActive(); }
+    bool isTypingPending() const { return debounceTimer_.isActive(); }
 
   signals:
     // The text as it stood at the last change, untrimmed; the field is emptied right after.
     void typingEnded(const QString& text);
 
   private:
-    void _onCardInput(const QString& text);
+    void onCardInput(const QString& text);
 
-    QTimer _debounceTimer;
+    QTimer debounceTimer_;
     QString pendingText_;
     bool stopped_ = false;
 };

@@ -132,13 +132,13 @@ FaceCaptureWidget::FaceCaptureWidget(CameraFacility& camera, int size, QWidget* 
 
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
             &FaceCaptureWidget::onApplicationStateChanged);
-    _initCamera();
+    initCamera();
 }
 
 FaceCaptureWidget::~FaceCaptureWidget() {
     disconnect(qGuiApp, nullptr, this, nullptr);
     // Only the part before the release's wait touches the view, so this is safe here.
-    _releaseCamera({});
+    releaseCamera({});
 }
 
 QWidget* FaceCaptureWidget::buildCaptureButton() {
@@ -149,7 +149,7 @@ QWidget* FaceCaptureWidget::buildCaptureButton() {
     button->setIconSize(QSize(16, 16));
     button->setFixedHeight(32);
     button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QPushButton::clicked, this, [this] { _capturePhoto(); });
+    connect(button, &QPushButton::clicked, this, [this] { capturePhoto(); });
     return button;
 }
 
@@ -173,7 +173,7 @@ QWidget* FaceCaptureWidget::buildCapturedLine() {
     chip->setFont(theme::font(theme::lato, 11));
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFixedHeight(24);
-    connect(chip, &QPushButton::clicked, this, [this] { _retake(); });
+    connect(chip, &QPushButton::clicked, this, [this] { startRetake(); });
     row->addWidget(chip);
     return line;
 }
@@ -190,23 +190,23 @@ QWidget* FaceCaptureWidget::buildRetryLink() {
     return link;
 }
 
-QCoro::Task<> FaceCaptureWidget::_initCamera() {
-    if (_isInitializing || _captureState == CaptureState::Captured) {
+QCoro::Task<> FaceCaptureWidget::initCamera() {
+    if (isInitializing_ || captureState_ == CaptureState::Captured) {
         co_return;
     }
-    const int run = ++_initGeneration;
-    _isInitializing = true;
+    const int run = ++initGeneration_;
+    isInitializing_ = true;
     setCaptureState(CaptureState::Initializing);
 
     QPointer<FaceCaptureWidget> self(this);
-    co_await _releaseCamera({.invalidatePendingInit = false, .showInitializing = false});
+    co_await releaseCamera({.invalidatePendingInit = false, .showInitializing = false});
     if (!self) {
         co_return;
     }
     co_await openSelectedCamera(run);
     // A newer opening owns the flag once this one is stale.
-    if (self && run == _initGeneration) {
-        _isInitializing = false;
+    if (self && run == initGeneration_) {
+        isInitializing_ = false;
     }
 }
 
@@ -239,11 +239,11 @@ QCoro::Task<> FaceCaptureWidget::openSelectedCamera(int run) {
         co_return;
     }
     const std::shared_ptr<CameraController> controller = *created;
-    _controller = controller;
+    controller_ = controller;
     connect(controller.get(), &CameraController::previewFrameChanged, this,
             [this, source = controller.get()] { showLiveFrame(source); });
     const StepOutcome opened = co_await controller->initialize();
-    if (opened && (!self || run != _initGeneration)) {
+    if (opened && (!self || run != initGeneration_)) {
         // Closed or replaced while it opened: this controller is nobody's any more.
         co_await controller->release();
         co_return;
@@ -264,56 +264,56 @@ void FaceCaptureWidget::reportInitFailure(const QPointer<FaceCaptureWidget>& sel
     }
 }
 
-QCoro::Task<> FaceCaptureWidget::_capturePhoto() {
-    if (_isCapturing || !_controller || !_controller->isInitialized()) {
+QCoro::Task<> FaceCaptureWidget::capturePhoto() {
+    if (isCapturing_ || !controller_ || !controller_->isInitialized()) {
         co_return;
     }
-    _isCapturing = true;
+    isCapturing_ = true;
     QPointer<FaceCaptureWidget> self(this);
-    const std::shared_ptr<CameraController> controller = _controller;
-    _stopImageStream();
+    const std::shared_ptr<CameraController> controller = controller_;
+    stopImageStream();
     const Outcome<QByteArray> jpeg = co_await controller->takePicture();
     if (!jpeg) {
         qCDebug(lcCamera).noquote() << "Capture error: " + jpeg.error();
         // A capture that outlived its camera (closed or opened anew meanwhile) leaves the view
         // to what replaced it: back on the live picture now, Capture would have no camera behind
         // it and a press would be lost without a word.
-        if (self && controller == _controller) {
+        if (self && controller == controller_) {
             setCaptureState(CaptureState::Previewing);
-            _isCapturing = false;
+            isCapturing_ = false;
         }
         co_return;
     }
     if (!self) {
         co_return;
     }
-    _capturedBytes = *jpeg;
+    capturedBytes_ = *jpeg;
     setCaptureState(CaptureState::Captured);
     emit captured(*jpeg);
     if (self) {
-        _isCapturing = false;
+        isCapturing_ = false;
     }
 }
 
-QCoro::Task<> FaceCaptureWidget::_retake() {
-    _capturedBytes.reset();
+QCoro::Task<> FaceCaptureWidget::startRetake() {
+    capturedBytes_.reset();
     setCaptureState(CaptureState::Previewing);
     QPointer<FaceCaptureWidget> self(this);
     emit retake();
-    if (!self || (_controller && _controller->isInitialized())) {
+    if (!self || (controller_ && controller_->isInitialized())) {
         co_return;
     }
-    co_await _initCamera();
+    co_await initCamera();
 }
 
-QCoro::Task<> FaceCaptureWidget::_releaseCamera(ReleaseOptions options) {
+QCoro::Task<> FaceCaptureWidget::releaseCamera(ReleaseOptions options) {
     if (options.invalidatePendingInit) {
-        ++_initGeneration;
-        _isInitializing = false;
+        ++initGeneration_;
+        isInitializing_ = false;
     }
-    _stopImageStream();
-    const std::shared_ptr<CameraController> controller = std::exchange(_controller, nullptr);
-    _isCapturing = false;
+    stopImageStream();
+    const std::shared_ptr<CameraController> controller = std::exchange(controller_, nullptr);
+    isCapturing_ = false;
     if (options.showInitializing) {
         setCaptureState(CaptureState::Initializing);
     }
@@ -324,11 +324,11 @@ QCoro::Task<> FaceCaptureWidget::_releaseCamera(ReleaseOptions options) {
     }
 }
 
-void FaceCaptureWidget::_stopImageStream() {
-    if (!_controller || !_controller->isInitialized() || !_controller->isStreamingImages()) {
+void FaceCaptureWidget::stopImageStream() {
+    if (!controller_ || !controller_->isInitialized() || !controller_->isStreamingImages()) {
         return;
     }
-    const StepOutcome stopped = _controller->stopImageStream();
+    const StepOutcome stopped = controller_->stopImageStream();
     if (!stopped) {
         qCDebug(lcCamera).noquote() << "Error stopping image stream: " + stopped.error();
     }
@@ -336,22 +336,22 @@ void FaceCaptureWidget::_stopImageStream() {
 
 void FaceCaptureWidget::retryCamera() {
     setCaptureState(CaptureState::Initializing);
-    _initCamera();
+    initCamera();
 }
 
 void FaceCaptureWidget::onApplicationStateChanged(Qt::ApplicationState state) {
     switch (state) {
         case Qt::ApplicationActive:
-            if (_captureState != CaptureState::Captured &&
-                (!_controller || !_controller->isInitialized())) {
-                _initCamera();
+            if (captureState_ != CaptureState::Captured &&
+                (!controller_ || !controller_->isInitialized())) {
+                initCamera();
             }
             break;
         case Qt::ApplicationSuspended:
         case Qt::ApplicationHidden:
             // A photo on show stays; otherwise the view waits for the camera to come back.
-            _releaseCamera({.invalidatePendingInit = true,
-                            .showInitializing = _captureState != CaptureState::Captured});
+            releaseCamera({.invalidatePendingInit = true,
+                           .showInitializing = captureState_ != CaptureState::Captured});
             break;
         case Qt::ApplicationInactive:
             break;
@@ -359,26 +359,26 @@ void FaceCaptureWidget::onApplicationStateChanged(Qt::ApplicationState state) {
 }
 
 void FaceCaptureWidget::setCaptureState(CaptureState state, const QString& errorMessage) {
-    _captureState = state;
-    _errorMessage = errorMessage;
+    captureState_ = state;
+    errorMessage_ = errorMessage;
     redraw();
 }
 
 void FaceCaptureWidget::showLiveFrame(const CameraController* source) {
-    if (source == _controller.get() && _captureState == CaptureState::Previewing) {
+    if (source == controller_.get() && captureState_ == CaptureState::Previewing) {
         redraw();
     }
 }
 
 void FaceCaptureWidget::redraw() {
-    switch (_captureState) {
+    switch (captureState_) {
         case CaptureState::Initializing:
             circle_->showWaiting();
             controls_->setCurrentIndex(int(CaptureState::Initializing));
             break;
         case CaptureState::Previewing: {
-            const QImage frame = _controller && _controller->isInitialized()
-                                     ? _controller->previewFrame()
+            const QImage frame = controller_ && controller_->isInitialized()
+                                     ? controller_->previewFrame()
                                      : QImage();
             if (frame.isNull()) {
                 circle_->showWaiting();
@@ -391,11 +391,11 @@ void FaceCaptureWidget::redraw() {
         case CaptureState::Captured:
             // As in a mirror, unlike the live picture.
             circle_->showPicture(
-                QImage::fromData(_capturedBytes.value_or(QByteArray())).mirrored(true, false));
+                QImage::fromData(capturedBytes_.value_or(QByteArray())).mirrored(true, false));
             controls_->setCurrentIndex(int(CaptureState::Captured));
             break;
         case CaptureState::Error:
-            circle_->showError(_errorMessage);
+            circle_->showError(errorMessage_);
             controls_->setCurrentIndex(int(CaptureState::Error));
             break;
     }

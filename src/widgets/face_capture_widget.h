@@ -17,8 +17,6 @@ class CameraCircle;
 // camera while the application is paused or hidden and when the view goes away. It hands each
 // photo to its parent and uploads nothing.
 //
-// Names: members with a leading underscore carry the design's names (its state fields and
-// steps); the others are this class's own, with a trailing underscore on data members.
 class FaceCaptureWidget final : public QWidget {
     Q_OBJECT
 
@@ -31,8 +29,8 @@ class FaceCaptureWidget final : public QWidget {
                                QWidget* parent = nullptr);
     ~FaceCaptureWidget() override;
 
-    CaptureState captureState() const { return _captureState; }
-    QString errorMessage() const { return _errorMessage; }
+    CaptureState captureState() const { return captureState_; }
+    QString errorMessage() const { return errorMessage_; }
 
   signals:
     // Once per photo taken, right after the view shows it: the complete JPEG file.
@@ -46,13 +44,13 @@ class FaceCaptureWidget final : public QWidget {
         bool showInitializing = false;
     };
 
-    QCoro::Task<> _initCamera();
+    QCoro::Task<> initCamera();
     QCoro::Task<> openSelectedCamera(int run);
     static void reportInitFailure(const QPointer<FaceCaptureWidget>& self, const QString& failure);
-    QCoro::Task<> _capturePhoto();
-    QCoro::Task<> _retake();
-    QCoro::Task<> _releaseCamera(ReleaseOptions options);
-    void _stopImageStream();
+    QCoro::Task<> capturePhoto();
+    QCoro::Task<> startRetake();
+    QCoro::Task<> releaseCamera(ReleaseOptions options);
+    void stopImageStream();
     void retryCamera();
     void onApplicationStateChanged(Qt::ApplicationState state);
 
@@ -66,13 +64,13 @@ class FaceCaptureWidget final : public QWidget {
 
     CameraFacility& camera_;
 
-    std::shared_ptr<CameraController> _controller;
-    CaptureState _captureState = CaptureState::Initializing;
-    QString _errorMessage;
-    std::optional<QByteArray> _capturedBytes;
-    bool _isCapturing = false;
-    bool _isInitializing = false;
-    int _initGeneration = 0;
+    std::shared_ptr<CameraController> controller_;
+    CaptureState captureState_ = CaptureState::Initializing;
+    QString errorMessage_;
+    std::optional<QByteArray> capturedBytes_;
+    bool isCapturing_ = false;
+    bool isInitializing_ = false;
+    int initGeneration_ = 0;
 
     CameraCircle* circle_ = nullptr;
     QStackedWidget* controls_ = nullptr;

@@ -143,27 +143,27 @@ ProfileCardWidget::ProfileCardWidget(CameraFacility& camera, const Clock& clock,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
 
-    if (_isSalaried()) {
-        _selectedShiftType = salaried;
+    if (isSalaried()) {
+        selectedShiftType_ = salaried;
     }
     redraw();
 }
 
 void ProfileCardWidget::setInputs(const UserModel& user, bool isClockedIn,
                                   const QDateTime& clockInTime, const QJsonArray& timeSheetData) {
-    const bool wasSalaried = _isSalaried();
+    const bool wasSalaried = isSalaried();
     user_ = user;
     isClockedIn_ = isClockedIn;
     clockInTime_ = clockInTime;
     timeSheetData_ = timeSheetData;
-    if (_isSalaried() != wasSalaried) {
+    if (isSalaried() != wasSalaried) {
         clockInFace_->deleteLater();
         clockInFace_ = buildClockInFace();
         faces_->insertWidget(0, clockInFace_);
     }
-    if (_isSalaried() && !(wasSalaried && _selectedShiftType == salaried)) {
-        _selectedShiftType = salaried;
-        _reportSalariedAfterNextFrame();
+    if (isSalaried() && !(wasSalaried && selectedShiftType_ == salaried)) {
+        selectedShiftType_ = salaried;
+        reportSalariedAfterNextFrame();
     }
     redraw();
 }
@@ -172,13 +172,13 @@ void ProfileCardWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!firstFrameShown_) {
         firstFrameShown_ = true;
-        if (_isSalaried()) {
-            _reportSalariedAfterNextFrame();
+        if (isSalaried()) {
+            reportSalariedAfterNextFrame();
         }
     }
 }
 
-void ProfileCardWidget::_reportSalariedAfterNextFrame() {
+void ProfileCardWidget::reportSalariedAfterNextFrame() {
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) {
             emit shiftTypeChanged(salaried);
@@ -186,13 +186,13 @@ void ProfileCardWidget::_reportSalariedAfterNextFrame() {
     });
 }
 
-void ProfileCardWidget::_selectShiftType(const QString& value) {
-    _selectedShiftType = value;
+void ProfileCardWidget::selectShiftType(const QString& value) {
+    selectedShiftType_ = value;
     redraw();
     emit shiftTypeChanged(value);
 }
 
-QString ProfileCardWidget::_calculateTotalHours() const {
+QString ProfileCardWidget::calculateTotalHours() const {
     if (const std::optional<QString> total = profile_figures::totalHours(timeSheetData_)) {
         return *total;
     }
@@ -200,7 +200,7 @@ QString ProfileCardWidget::_calculateTotalHours() const {
     return QStringLiteral("0:00");
 }
 
-QString ProfileCardWidget::_getDateRange() const {
+QString ProfileCardWidget::getDateRange() const {
     return profile_figures::periodText(clock_.now().date());
 }
 
@@ -217,12 +217,12 @@ QWidget* ProfileCardWidget::buildClockInFace() {
     pills->setContentsMargins(0, 0, 0, 0);
     pills->setSpacing(0);
     pills_.clear();
-    for (const ShiftTypeOption& option : shiftTypeOptions(_isSalaried())) {
+    for (const ShiftTypeOption& option : shiftTypeOptions(isSalaried())) {
         auto* pill = new CustomPillWidget(option.label, false);
         pill->setObjectName(QStringLiteral("shiftPill:") + option.value);
         pill->setProperty("shiftTypeValue", option.value);
         connect(pill, &CustomPillWidget::tapped, this,
-                [this, value = option.value] { _selectShiftType(value); });
+                [this, value = option.value] { selectShiftType(value); });
         pills->addWidget(pill, 1);
         pills_ << pill;
     }
@@ -265,7 +265,7 @@ QWidget* ProfileCardWidget::buildClockOutFace() {
 
 void ProfileCardWidget::refreshClock() {
     totalHours_->setText(
-        QStringLiteral("Total Hours (%1): %2").arg(_getDateRange(), _calculateTotalHours()));
+        QStringLiteral("Total Hours (%1): %2").arg(getDateRange(), calculateTotalHours()));
     if (isClockedIn_) {
         const auto progress = profile_figures::shiftProgress(clockInTime_, clock_.now());
         ring_->setProgress(progress.percentage, progress.hoursAndMinutes);
@@ -279,7 +279,7 @@ void ProfileCardWidget::redraw() {
     clockInFace_->setVisible(!isClockedIn_);
     clockOutFace_->setVisible(isClockedIn_);
     for (CustomPillWidget* pill : pills_) {
-        pill->setSelected(_selectedShiftType == pill->property("shiftTypeValue").toString());
+        pill->setSelected(selectedShiftType_ == pill->property("shiftTypeValue").toString());
     }
     showOutsideText(*clockedInAt_,
                     QStringLiteral("Clocked-in at: %1 (%2)")

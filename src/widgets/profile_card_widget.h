@@ -34,7 +34,7 @@ class ProfileCardWidget : public QWidget {
     // Brings the time-dependent parts (period, shift progress) up to the clock.
     void refreshClock();
 
-    std::optional<QString> selectedShiftType() const { return _selectedShiftType; }
+    std::optional<QString> selectedShiftType() const { return selectedShiftType_; }
 
   signals:
     void clockIn();
@@ -48,11 +48,11 @@ class ProfileCardWidget : public QWidget {
     void showEvent(QShowEvent* event) override;
 
   private:
-    QString _calculateTotalHours() const;
-    QString _getDateRange() const;
-    bool _isSalaried() const { return user_.isSalaried(); }
-    void _selectShiftType(const QString& value);
-    void _reportSalariedAfterNextFrame();
+    QString calculateTotalHours() const;
+    QString getDateRange() const;
+    bool isSalaried() const { return user_.isSalaried(); }
+    void selectShiftType(const QString& value);
+    void reportSalariedAfterNextFrame();
 
     QWidget* buildClockInFace();
     QWidget* buildClockOutFace();
@@ -63,7 +63,7 @@ class ProfileCardWidget : public QWidget {
     bool isClockedIn_;
     QDateTime clockInTime_;
     QJsonArray timeSheetData_;
-    std::optional<QString> _selectedShiftType;
+    std::optional<QString> selectedShiftType_;
     bool firstFrameShown_ = false;
 
     FaceCaptureWidget* camera_ = nullptr;

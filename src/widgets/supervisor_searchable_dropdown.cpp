@@ -132,19 +132,19 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     auto* searchIcon = new QLabel;
     searchIcon->setPixmap(icons::search(20, theme::grey600));
     searchRow->addWidget(searchIcon);
-    _searchController = new QLineEdit;
-    _searchController->setObjectName(QStringLiteral("supervisorSearch"));
-    _searchController->setPlaceholderText(QStringLiteral("Search supervisors..."));
-    _searchController->setFont(theme::font(theme::lato, 14));
-    _searchController->setFrame(false);
-    _searchController->setMinimumHeight(target);
-    _searchController->installEventFilter(this);
-    connect(_searchController, &QLineEdit::textChanged, this,
-            &SupervisorSearchableDropdown::_onSearchChanged);
-    searchRow->addWidget(_searchController, 1);
+    searchController_ = new QLineEdit;
+    searchController_->setObjectName(QStringLiteral("supervisorSearch"));
+    searchController_->setPlaceholderText(QStringLiteral("Search supervisors..."));
+    searchController_->setFont(theme::font(theme::lato, 14));
+    searchController_->setFrame(false);
+    searchController_->setMinimumHeight(target);
+    searchController_->installEventFilter(this);
+    connect(searchController_, &QLineEdit::textChanged, this,
+            &SupervisorSearchableDropdown::onSearchChanged);
+    searchRow->addWidget(searchController_, 1);
     toggle_ =
         iconButton("supervisorToggle", QStringLiteral("Show supervisors"), QSize(target, target));
-    connect(toggle_, &QToolButton::clicked, this, [this] { setExpanded(!_isExpanded); });
+    connect(toggle_, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded_); });
     searchRow->addWidget(toggle_);
     pickerColumn->addLayout(searchRow);
 
@@ -162,7 +162,7 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
         iconButton("removeSupervisor", QStringLiteral("Remove supervisor"), QSize(target, target));
     remove->setIcon(icons::close(16, theme::grey700));
     remove->setIconSize(QSize(16, 16));
-    connect(remove, &QToolButton::clicked, this, &SupervisorSearchableDropdown::_clearSelection);
+    connect(remove, &QToolButton::clicked, this, &SupervisorSearchableDropdown::clearSelection);
     chipRow->addWidget(remove);
     pickerColumn->addWidget(chip_, 0, Qt::AlignLeft);
 
@@ -204,7 +204,7 @@ void SupervisorSearchableDropdown::setSupervisors(const QList<SupervisorModel>& 
     }
     supervisors_ = supervisors;
     buildRows();
-    _onSearchChanged();
+    onSearchChanged();
 }
 
 void SupervisorSearchableDropdown::setSelectedSupervisor(
@@ -224,37 +224,37 @@ void SupervisorSearchableDropdown::setErrorText(const std::optional<QString>& er
 }
 
 void SupervisorSearchableDropdown::setExpanded(bool expanded) {
-    _isExpanded = expanded;
+    isExpanded_ = expanded;
     redraw();
 }
 
 bool SupervisorSearchableDropdown::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == _searchController && event->type() == QEvent::MouseButtonPress && !_isExpanded) {
+    if (watched == searchController_ && event->type() == QEvent::MouseButtonPress && !isExpanded_) {
         setExpanded(true);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void SupervisorSearchableDropdown::_onSearchChanged() {
-    const QString search = _searchController->text();
-    _filteredSupervisors.clear();
+void SupervisorSearchableDropdown::onSearchChanged() {
+    const QString search = searchController_->text();
+    filteredSupervisors_.clear();
     offered_.clear();
     for (const SupervisorModel& supervisor : supervisors_) {
         const bool matches = supervisor.label.contains(search, Qt::CaseInsensitive);
         offered_.append(matches);
         if (matches) {
-            _filteredSupervisors.append(supervisor);
+            filteredSupervisors_.append(supervisor);
         }
     }
     redraw();
 }
 
-void SupervisorSearchableDropdown::_selectSupervisor(const SupervisorModel& supervisor) {
+void SupervisorSearchableDropdown::selectSupervisor(const SupervisorModel& supervisor) {
     emit selectionChanged(supervisor);
     setExpanded(false);
 }
 
-void SupervisorSearchableDropdown::_clearSelection() {
+void SupervisorSearchableDropdown::clearSelection() {
     emit selectionChanged(std::nullopt);
 }
 
@@ -263,7 +263,7 @@ void SupervisorSearchableDropdown::redraw() {
     pickerBox_->setVisible(!isLoading_ && !errorText_);
     errorBox_->setVisible(!isLoading_ && errorText_.has_value());
     errorLabel_->setText(boundedText(errorText_.value_or(QString()), shown_length::message));
-    toggle_->setIcon(_isExpanded ? icons::chevronUp(24, theme::grey700)
+    toggle_->setIcon(isExpanded_ ? icons::chevronUp(24, theme::grey700)
                                  : icons::chevronDown(24, theme::grey700));
     toggle_->setIconSize(QSize(24, 24));
     redrawChip();
@@ -293,7 +293,7 @@ void SupervisorSearchableDropdown::buildRows() {
     for (const SupervisorModel& supervisor : supervisors_) {
         auto* row = new SupervisorRow(supervisor, pictures_, supervisor.imageUrl(pictureBaseUrl_));
         connect(row, &QAbstractButton::clicked, this,
-                [this, supervisor] { _selectSupervisor(supervisor); });
+                [this, supervisor] { selectSupervisor(supervisor); });
         row->hide();
         rows_->addWidget(row);
         rowWidgets_.append(row);
@@ -302,7 +302,7 @@ void SupervisorSearchableDropdown::buildRows() {
 }
 
 void SupervisorSearchableDropdown::redrawRows() {
-    list_->setVisible(_isExpanded);
+    list_->setVisible(isExpanded_);
     // The rows of a list are built once; a keystroke or a redraw only shows, hides and marks.
     for (qsizetype i = 0; i < rowWidgets_.size(); ++i) {
         auto* row = static_cast<SupervisorRow*>(rowWidgets_.at(i));
@@ -310,5 +310,5 @@ void SupervisorSearchableDropdown::redrawRows() {
         row->setVisible(offered_.value(i));
     }
     list_->setFixedHeight(
-        std::min(listHeight, rowHeight * static_cast<int>(_filteredSupervisors.size()) + 2));
+        std::min(listHeight, rowHeight * static_cast<int>(filteredSupervisors_.size()) + 2));
 }

@@ -20,8 +20,6 @@ class QVBoxLayout;
 // search text, the rows on offer and whether the list is open, and reports choices through
 // selectionChanged.
 //
-// Names: members with a leading underscore carry the design's names; the others are this
-// class's own, with a trailing underscore on data members.
 class SupervisorSearchableDropdown : public QWidget {
     Q_OBJECT
 
@@ -36,8 +34,8 @@ class SupervisorSearchableDropdown : public QWidget {
     void setLoading(bool isLoading);
     void setErrorText(const std::optional<QString>& errorText);
 
-    const QList<SupervisorModel>& filteredSupervisors() const { return _filteredSupervisors; }
-    bool isExpanded() const { return _isExpanded; }
+    const QList<SupervisorModel>& filteredSupervisors() const { return filteredSupervisors_; }
+    bool isExpanded() const { return isExpanded_; }
     void setExpanded(bool expanded);
 
   signals:
@@ -48,9 +46,9 @@ class SupervisorSearchableDropdown : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void _onSearchChanged();
-    void _selectSupervisor(const SupervisorModel& supervisor);
-    void _clearSelection();
+    void onSearchChanged();
+    void selectSupervisor(const SupervisorModel& supervisor);
+    void clearSelection();
     void redraw();
     void buildRows();
     void redrawRows();
@@ -63,16 +61,16 @@ class SupervisorSearchableDropdown : public QWidget {
     bool isLoading_ = false;
     std::optional<QString> errorText_;
 
-    QList<SupervisorModel> _filteredSupervisors;
+    QList<SupervisorModel> filteredSupervisors_;
     QList<bool> offered_;         // per supervisor: whether the search offers it
     QList<QWidget*> rowWidgets_;  // per supervisor, in list order
-    bool _isExpanded = false;
+    bool isExpanded_ = false;
 
     QWidget* loadingBox_;
     QWidget* pickerBox_;
     QWidget* errorBox_;
     QLabel* errorLabel_;
-    QLineEdit* _searchController;
+    QLineEdit* searchController_;
     QToolButton* toggle_;
     QWidget* chip_;
     QLabel* chipPicture_;

@@ -168,7 +168,7 @@ class Divider : public QWidget {
 
 WorkDoneSelectionWidget::WorkDoneSelectionWidget(SiteFix* site, QWidget* parent)
     : QWidget(parent)
-    , _yard(fallbackYard)
+    , yard_(fallbackYard)
     , card_(new ShadowCard(12, {QColor(0, 0, 0, 40), QPointF(0, 1), 4}))
     , title_(blackLabel(QStringLiteral("What did you work on?"), 24))
     , scroll_(thinScrollArea()) {
@@ -200,16 +200,16 @@ QCoro::Task<> WorkDoneSelectionWidget::lookUpYard(SiteFix* site) {
     if (!self || !yard) {
         co_return;
     }
-    _yard = *yard;
+    yard_ = *yard;
     showOffer();
 }
 
-bool WorkDoneSelectionWidget::_isPieceWork() const {
+bool WorkDoneSelectionWidget::isPieceWork() const {
     return isPieceWorkShift(currentShiftType_, recordShiftType_);
 }
 
-QList<WorkDoneOption> WorkDoneSelectionWidget::_getFilteredOptions() const {
-    return workDoneOffer(_yard, _isPieceWork());
+QList<WorkDoneOption> WorkDoneSelectionWidget::getFilteredOptions() const {
+    return workDoneOffer(yard_, isPieceWork());
 }
 
 void WorkDoneSelectionWidget::setClockIn(bool isClockIn) {
@@ -243,7 +243,7 @@ void WorkDoneSelectionWidget::setSelectedItems(const QStringList& selectedItems)
 
 // Builds the groups afresh only when the offer itself changed.
 void WorkDoneSelectionWidget::showOffer() {
-    const QList<WorkDoneOption> offer = _getFilteredOptions();
+    const QList<WorkDoneOption> offer = getFilteredOptions();
     if (groups_ && offer == offered_) {
         return;
     }

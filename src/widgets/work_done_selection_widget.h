@@ -17,8 +17,6 @@ class ShadowCard;
 // offer) as pills to tap. The selection belongs to the clock screen: a tap only reports the new
 // selection, and the screen hands it back with setSelectedItems.
 //
-// Names: _yard, _isPieceWork and _getFilteredOptions carry the design's names; the others are
-// this class's own, with a trailing underscore on data members.
 class WorkDoneSelectionWidget : public QWidget {
     Q_OBJECT
 
@@ -35,7 +33,7 @@ class WorkDoneSelectionWidget : public QWidget {
     void setCurrentShiftType(const QString& currentShiftType);
     void setSelectedItems(const QStringList& selectedItems);
 
-    QString yard() const { return _yard; }
+    QString yard() const { return yard_; }
 
   signals:
     // The whole selection after a tap, in the order of the taps.
@@ -46,14 +44,14 @@ class WorkDoneSelectionWidget : public QWidget {
 
   private:
     QCoro::Task<> lookUpYard(SiteFix* site);
-    bool _isPieceWork() const;
-    QList<WorkDoneOption> _getFilteredOptions() const;
+    bool isPieceWork() const;
+    QList<WorkDoneOption> getFilteredOptions() const;
     void showOffer();
     void showSelection();
     void tapItem(const QString& item);
     void fitCardHeight();
 
-    QString _yard;
+    QString yard_;
     bool isClockIn_ = false;
     QString recordShiftType_;
     QString currentShiftType_;

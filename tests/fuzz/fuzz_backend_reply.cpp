@@ -2,9 +2,9 @@
 // outcome of a punch.
 #include <QJsonObject>
 
-#include "config/backend_errors.h"
-#include "config/punch_outcome.h"
+#include "backend/punch_outcome.h"
 #include "fuzz_support.h"
+#include "models/backend_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {

@@ -1,7 +1,7 @@
 // A card check answer of any status and body, read by each of the three screens that check a
 // number.
-#include "config/backend_errors.h"
 #include "fuzz_support.h"
+#include "models/backend_errors.h"
 #include "models/card_check_result.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

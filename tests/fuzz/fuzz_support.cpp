@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "config/http_exchange.h"
+#include "http/http_exchange.h"
 
 // Every target's set-up: silences the debug console (every rejected input would log), gives Qt
 // an application and readies libsodium for the targets that seal or sign.

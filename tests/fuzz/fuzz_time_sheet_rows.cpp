@@ -2,8 +2,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "config/http_exchange.h"
 #include "fuzz_support.h"
+#include "http/http_exchange.h"
 #include "models/time_sheet_rows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

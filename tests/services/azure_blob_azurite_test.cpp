@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "app/diagnose.h"
-#include "config/services.h"
+#include "backend/services.h"
 #include "fake_device_info.h"
 #include "fake_location_source.h"
 #include "integration_env.h"

@@ -109,7 +109,7 @@ class AzureBlobServiceTest : public QObject {
 
     void theSignatureIsTheAccountKeysHmacOfTheStringToSign() {
         // Worked out with openssl, independently of the kiosk's code.
-        const Outcome<QString> header = AzureBlobService::_buildAuthorizationHeader(
+        const Outcome<QString> header = AzureBlobService::buildAuthorizationHeader(
             kKey, kAccount, kVersion, QStringLiteral("/kioskacct/shiftloom-selfies/") + kBlobName,
             5, kDateText);
         QCOMPARE(*header, "SharedKey kioskacct:YxVbd1+gBf4F1iGiRWyqkvt63mrL1VQl+E8goD8rmPU=");
@@ -135,7 +135,7 @@ class AzureBlobServiceTest : public QObject {
         Rig rig;
         rig.settings.blobStorageEndpoint = endpoint;
         const QUrl built = rig.service().blobAddress({kAccount, kKey, kContainer, kVersion},
-                                                     AzureBlobService::_encodeBlobName(kBlobName));
+                                                     AzureBlobService::encodeBlobName(kBlobName));
         QCOMPARE(built.toString(QUrl::FullyEncoded), address);
         QCOMPARE(AzureBlobService::canonicalResourceOf(kAccount, built), resource);
     }
@@ -157,7 +157,7 @@ class AzureBlobServiceTest : public QObject {
         QFETCH(bool, isClockIn);
         QFETCH(QString, name);
         Rig rig;
-        QCOMPARE(rig.service()._buildBlobName(identifier, isClockIn), name);
+        QCOMPARE(rig.service().buildBlobName(identifier, isClockIn), name);
     }
 
     void theEncodingIsThatOfAUriComponentPerSegment_data() {
@@ -175,7 +175,7 @@ class AzureBlobServiceTest : public QObject {
     void theEncodingIsThatOfAUriComponentPerSegment() {
         QFETCH(QString, name);
         QFETCH(QString, encoded);
-        QCOMPARE(AzureBlobService::_encodeBlobName(name), encoded);
+        QCOMPARE(AzureBlobService::encodeBlobName(name), encoded);
     }
 
     void anUploadPutsTheBytesWithExactlyTheSignedHeaders() {

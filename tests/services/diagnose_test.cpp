@@ -8,9 +8,9 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include "backend/services.h"
 #include "closed_port.h"
 #include "config/release.h"
-#include "config/services.h"
 #include "fake_camera.h"
 #include "fake_clock.h"
 #include "fake_device_info.h"

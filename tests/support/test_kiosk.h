@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/kiosk_context.h"
 #include "app/my_app.h"
+#include "context/kiosk_context.h"
 #include "fake_camera.h"
 #include "fake_clock.h"
 #include "fake_device_info.h"

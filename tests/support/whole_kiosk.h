@@ -3,8 +3,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "app/kiosk_context.h"
 #include "app/my_app.h"
+#include "context/kiosk_context.h"
 #include "integration_env.h"
 
 // The real kiosk against the development backend and Azurite, as the end-to-end tests drive it:

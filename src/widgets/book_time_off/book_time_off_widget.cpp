@@ -9,7 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 #include "services/time_off_service.h"
 #include "widgets/book_time_off/confirm_delete_dialog.h"
 #include "widgets/book_time_off/time_off_attempt.h"
@@ -52,7 +52,7 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
     requestButton_->setFont(theme::font(theme::lato, 15, QFont::Bold));
     requestButton_->setMinimumHeight(44);
     requestButton_->setCursor(Qt::PointingHandCursor);
-    connect(requestButton_, &QPushButton::clicked, this, [this] { _showRequestForm(); });
+    connect(requestButton_, &QPushButton::clicked, this, [this] { showRequestForm(); });
     bar->addWidget(requestButton_);
     column->addLayout(bar);
 
@@ -66,9 +66,9 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
     spinnerLayout->addWidget(spinner_, 0, Qt::AlignCenter);
     table_ = new TimeOffRequestsTable;
     connect(table_, &TimeOffRequestsTable::editRequested, this,
-            [this](const TimeOffRequestModel& request) { _showRequestForm(request); });
+            [this](const TimeOffRequestModel& request) { showRequestForm(request); });
     connect(table_, &TimeOffRequestsTable::deleteRequested, this,
-            [this](const QString& id) { _deleteRequest(id); });
+            [this](const QString& id) { deleteRequest(id); });
     listArea_->addWidget(spinnerPage_);
     listArea_->addWidget(table_);
     listArea_->addWidget(buildLoadFailure());
@@ -83,7 +83,7 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
     next_ =
         pagerButton(QStringLiteral("Next"), "nextPage", icons::arrowForward(18, theme::cardWhite));
     next_->setLayoutDirection(Qt::RightToLeft);
-    connect(previous_, &QPushButton::clicked, this, &BookTimeOffWidget::_goToPreviousPage);
+    connect(previous_, &QPushButton::clicked, this, &BookTimeOffWidget::goToPreviousPage);
     connect(next_, &QPushButton::clicked, this, &BookTimeOffWidget::goToNextPage);
     pageLabel_ = new QLabel;
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
@@ -101,23 +101,23 @@ void BookTimeOffWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!started_) {
         started_ = true;
-        _loadUserInfo();
-        _loadRequests(1);
+        loadUserInfo();
+        loadRequests(1);
     }
 }
 
-QCoro::Task<> BookTimeOffWidget::_loadUserInfo() {
+QCoro::Task<> BookTimeOffWidget::loadUserInfo() {
     QPointer<BookTimeOffWidget> self(this);
     auto read = context_.store().read(QStringLiteral("userInfo"));
     const std::optional<QString> stored = co_await read;
     if (!self || !stored) {
         co_return;
     }
-    _userInfo = UserModel::fromJson(QJsonDocument::fromJson(stored->toUtf8()).object());
+    userInfo_ = UserModel::fromJson(QJsonDocument::fromJson(stored->toUtf8()).object());
     redraw();
 }
 
-QCoro::Task<> BookTimeOffWidget::_loadRequests(int page) {
+QCoro::Task<> BookTimeOffWidget::loadRequests(int page) {
     QPointer<BookTimeOffWidget> self(this);
     setLoading(true);
     auto call = attempt(fetchTimeOffRequests(context_.timeOffClient(), page, userId_));
@@ -127,14 +127,14 @@ QCoro::Task<> BookTimeOffWidget::_loadRequests(int page) {
     }
     if (outcome.succeeded()) {
         const PaginatedTimeOffResponse& read = *outcome.value;
-        _requests = read.requests;
-        _currentPage = read.currentPage;
-        _totalPages = read.totalPages;
-        _totalItems = read.totalItems;
+        requests_ = read.requests;
+        currentPage_ = read.currentPage;
+        totalPages_ = read.totalPages;
+        totalItems_ = read.totalItems;
         // The page says whether a later one has requests, so every page can be reached.
-        _hasNextPage = read.hasNextPage;
-        _hasPreviousPage = read.hasPreviousPage;
-        table_->setRequests(_requests);
+        hasNextPage_ = read.hasNextPage;
+        hasPreviousPage_ = read.hasPreviousPage;
+        table_->setRequests(requests_);
         listShown_ = true;
         loadFailed_ = false;
     } else {
@@ -145,24 +145,24 @@ QCoro::Task<> BookTimeOffWidget::_loadRequests(int page) {
     setLoading(false);
 }
 
-void BookTimeOffWidget::_goToPreviousPage() {
-    if (_hasPreviousPage && !_isLoading) {
-        _loadRequests(_currentPage - 1);
+void BookTimeOffWidget::goToPreviousPage() {
+    if (hasPreviousPage_ && !isLoading_) {
+        loadRequests(currentPage_ - 1);
     }
 }
 
 void BookTimeOffWidget::goToNextPage() {
-    if (_hasNextPage && !_isLoading) {
-        _loadRequests(_currentPage + 1);
+    if (hasNextPage_ && !isLoading_) {
+        loadRequests(currentPage_ + 1);
     }
 }
 
-QCoro::Task<> BookTimeOffWidget::_showRequestForm(std::optional<TimeOffRequestModel> existing) {
-    if (_isLoading) {
+QCoro::Task<> BookTimeOffWidget::showRequestForm(std::optional<TimeOffRequestModel> existing) {
+    if (isLoading_) {
         co_return;
     }
     QPointer<BookTimeOffWidget> self(this);
-    const std::optional<QString> name = _userInfo ? _userInfo->employeeName : std::nullopt;
+    const std::optional<QString> name = userInfo_ ? userInfo_->employeeName : std::nullopt;
     const bool named = name && !name->isEmpty();
     auto* form = new TimeOffRequestForm(context_, std::move(existing), userId_,
                                         named ? *name : QStringLiteral("Current User"),
@@ -177,7 +177,7 @@ QCoro::Task<> BookTimeOffWidget::_showRequestForm(std::optional<TimeOffRequestMo
         if (answer != QDialog::Accepted || !form->submittedRecord()) {
             break;
         }
-        auto submit = _submitRequest(*form->submittedRecord(), form);
+        auto submit = submitRequest(*form->submittedRecord(), form);
         const bool stored = co_await submit;
         if (!self) {
             co_return;
@@ -189,8 +189,8 @@ QCoro::Task<> BookTimeOffWidget::_showRequestForm(std::optional<TimeOffRequestMo
     form->deleteLater();
 }
 
-QCoro::Task<bool> BookTimeOffWidget::_submitRequest(TimeOffRequestModel record,
-                                                    TimeOffRequestForm* form) {
+QCoro::Task<bool> BookTimeOffWidget::submitRequest(TimeOffRequestModel record,
+                                                   TimeOffRequestForm* form) {
     QPointer<BookTimeOffWidget> self(this);
     const bool isNew = !record.id.has_value();
     setLoading(true);
@@ -206,7 +206,7 @@ QCoro::Task<bool> BookTimeOffWidget::_submitRequest(TimeOffRequestModel record,
         setLoading(false);
         co_return false;
     }
-    auto reload = _loadRequests(isNew ? 1 : _currentPage);
+    auto reload = loadRequests(isNew ? 1 : currentPage_);
     co_await reload;
     if (!self) {
         co_return true;
@@ -218,8 +218,8 @@ QCoro::Task<bool> BookTimeOffWidget::_submitRequest(TimeOffRequestModel record,
     co_return true;
 }
 
-QCoro::Task<> BookTimeOffWidget::_deleteRequest(QString id) {
-    if (_isLoading) {
+QCoro::Task<> BookTimeOffWidget::deleteRequest(QString id) {
+    if (isLoading_) {
         co_return;
     }
     QPointer<BookTimeOffWidget> self(this);
@@ -240,7 +240,7 @@ QCoro::Task<> BookTimeOffWidget::_deleteRequest(QString id) {
         setLoading(false);
         co_return;
     }
-    auto reload = _loadRequests(_currentPage);
+    auto reload = loadRequests(currentPage_);
     co_await reload;
     if (!self) {
         co_return;
@@ -264,8 +264,8 @@ QWidget* BookTimeOffWidget::buildLoadFailure() {
     retry->setMinimumSize(160, 44);
     retry->setCursor(Qt::PointingHandCursor);
     connect(retry, &QPushButton::clicked, this, [this] {
-        if (!_isLoading) {
-            _loadRequests(_currentPage);
+        if (!isLoading_) {
+            loadRequests(currentPage_);
         }
     });
     // Below the text, above the closing stretch.
@@ -275,7 +275,7 @@ QWidget* BookTimeOffWidget::buildLoadFailure() {
 }
 
 void BookTimeOffWidget::setLoading(bool loading) {
-    _isLoading = loading;
+    isLoading_ = loading;
     if (loading) {
         spinnerPage_->hold();
     }
@@ -286,13 +286,13 @@ void BookTimeOffWidget::setLoading(bool loading) {
 }
 
 void BookTimeOffWidget::redraw() {
-    requestButton_->setEnabled(!_isLoading);
-    listArea_->setCurrentIndex(_isLoading ? 0 : (loadFailed_ ? 2 : 1));
-    pager_->setVisible(!_isLoading && _totalPages > 1);
-    previous_->setEnabled(_hasPreviousPage);
-    next_->setEnabled(_hasNextPage);
+    requestButton_->setEnabled(!isLoading_);
+    listArea_->setCurrentIndex(isLoading_ ? 0 : (loadFailed_ ? 2 : 1));
+    pager_->setVisible(!isLoading_ && totalPages_ > 1);
+    previous_->setEnabled(hasPreviousPage_);
+    next_->setEnabled(hasNextPage_);
     pageLabel_->setText(QStringLiteral("Page %1 of %2 (%3 items)")
-                            .arg(_currentPage)
-                            .arg(_totalPages)
-                            .arg(_totalItems));
+                            .arg(currentPage_)
+                            .arg(totalPages_)
+                            .arg(totalItems_));
 }

@@ -21,34 +21,32 @@ class TimeOffRequestsTable;
 // one, the withdrawal after a confirmation, and a notice for every outcome. It talks to the
 // backend only through the time-off calls.
 //
-// Names: members with a leading underscore carry the design's names (its state fields and
-// operations); the others are this class's own, with a trailing underscore on data members.
 class BookTimeOffWidget : public QWidget {
     Q_OBJECT
 
   public:
     BookTimeOffWidget(KioskContext& context, QString userId, QWidget* parent = nullptr);
 
-    bool isLoading() const { return _isLoading; }
-    int currentPage() const { return _currentPage; }
-    int totalPages() const { return _totalPages; }
-    int totalItems() const { return _totalItems; }
-    bool hasNextPage() const { return _hasNextPage; }
-    bool hasPreviousPage() const { return _hasPreviousPage; }
-    const QList<TimeOffRequestModel>& requests() const { return _requests; }
+    bool isLoading() const { return isLoading_; }
+    int currentPage() const { return currentPage_; }
+    int totalPages() const { return totalPages_; }
+    int totalItems() const { return totalItems_; }
+    bool hasNextPage() const { return hasNextPage_; }
+    bool hasPreviousPage() const { return hasPreviousPage_; }
+    const QList<TimeOffRequestModel>& requests() const { return requests_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    QCoro::Task<> _loadUserInfo();
-    QCoro::Task<> _loadRequests(int page = 1);
-    void _goToPreviousPage();
+    QCoro::Task<> loadUserInfo();
+    QCoro::Task<> loadRequests(int page = 1);
+    void goToPreviousPage();
     void goToNextPage();
-    QCoro::Task<> _showRequestForm(std::optional<TimeOffRequestModel> existingRequest = {});
+    QCoro::Task<> showRequestForm(std::optional<TimeOffRequestModel> existingRequest = {});
     // True when the backend stored the record.
-    QCoro::Task<bool> _submitRequest(TimeOffRequestModel record, TimeOffRequestForm* form);
-    QCoro::Task<> _deleteRequest(QString id);
+    QCoro::Task<bool> submitRequest(TimeOffRequestModel record, TimeOffRequestForm* form);
+    QCoro::Task<> deleteRequest(QString id);
 
     QWidget* buildLoadFailure();
     void setLoading(bool loading);
@@ -61,14 +59,14 @@ class BookTimeOffWidget : public QWidget {
     bool listShown_ = false;
     bool loadFailed_ = false;
 
-    std::optional<UserModel> _userInfo;
-    QList<TimeOffRequestModel> _requests;
-    bool _isLoading = false;
-    int _currentPage = 1;
-    int _totalPages = 0;
-    int _totalItems = 0;
-    bool _hasNextPage = false;
-    bool _hasPreviousPage = false;
+    std::optional<UserModel> userInfo_;
+    QList<TimeOffRequestModel> requests_;
+    bool isLoading_ = false;
+    int currentPage_ = 1;
+    int totalPages_ = 0;
+    int totalItems_ = 0;
+    bool hasNextPage_ = false;
+    bool hasPreviousPage_ = false;
 
     QPushButton* requestButton_;
     QStackedWidget* listArea_;

@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 #include "models/time_off_codes.h"
 #include "services/supervisor_service.h"
 #include "widgets/book_time_off/date_picker_dialog.h"
@@ -194,10 +194,10 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     startTimeField_->setObjectName(QStringLiteral("startTimeField"));
     endDateField_->setObjectName(QStringLiteral("endDateField"));
     endTimeField_->setObjectName(QStringLiteral("endTimeField"));
-    connect(startDateField_, &QPushButton::clicked, this, [this] { _selectDate(true); });
-    connect(endDateField_, &QPushButton::clicked, this, [this] { _selectDate(false); });
-    connect(startTimeField_, &QPushButton::clicked, this, [this] { _selectTime(true); });
-    connect(endTimeField_, &QPushButton::clicked, this, [this] { _selectTime(false); });
+    connect(startDateField_, &QPushButton::clicked, this, [this] { selectDate(true); });
+    connect(endDateField_, &QPushButton::clicked, this, [this] { selectDate(false); });
+    connect(startTimeField_, &QPushButton::clicked, this, [this] { selectTime(true); });
+    connect(endTimeField_, &QPushButton::clicked, this, [this] { selectTime(false); });
     auto* moments = new QHBoxLayout;
     moments->setSpacing(12);
     for (TapField* field : {startDateField_, startTimeField_, endDateField_, endTimeField_}) {
@@ -222,7 +222,7 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
         new SupervisorSearchableDropdown(*pictures_, context.settings().employeePictureBaseUrl);
     connect(picker_, &SupervisorSearchableDropdown::selectionChanged, this,
             [this](const std::optional<SupervisorModel>& supervisor) {
-                _selectedSupervisor = supervisor;
+                selectedSupervisor_ = supervisor;
                 redraw();
             });
     column->addWidget(picker_);
@@ -238,19 +238,19 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     reasonError_ = fieldError("unpaidReasonError");
     unpaid->addWidget(captioned(QStringLiteral("Reason"), reasonBox_, reasonError_), 1,
                       Qt::AlignTop);
-    _otherReasonController =
+    otherReasonController_ =
         threeLines("otherReason", QStringLiteral("Please specify your reason..."));
     otherReasonError_ = fieldError("otherReasonError");
     otherReasonColumn_ =
-        captioned(QStringLiteral("Other Reason"), _otherReasonController, otherReasonError_);
+        captioned(QStringLiteral("Other Reason"), otherReasonController_, otherReasonError_);
     unpaid->addWidget(otherReasonColumn_, 1, Qt::AlignTop);
     column->addWidget(unpaidRow_);
 
-    _commentController = threeLines(
+    commentController_ = threeLines(
         "comment", QStringLiteral("Optional: Add a comment for your time-off request..."));
     commentError_ = fieldError("commentError");
     commentColumn_ =
-        captioned(QStringLiteral("Comment (Optional)"), _commentController, commentError_);
+        captioned(QStringLiteral("Comment (Optional)"), commentController_, commentError_);
     column->addWidget(commentColumn_);
 
     dateErrorBox_ = errorBox("dateErrorBox");
@@ -285,13 +285,13 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     submit_->setObjectName(QStringLiteral("submitForm"));
     submit_->setFont(theme::font(theme::lato, 16, QFont::Bold));
     submit_->setMinimumHeight(48);
-    connect(submit_, &QPushButton::clicked, this, &TimeOffRequestForm::_submitForm);
+    connect(submit_, &QPushButton::clicked, this, &TimeOffRequestForm::submitForm);
     buttons->addWidget(submit_);
     outer->addLayout(buttons);
 
     connect(typeBox_, &QComboBox::currentIndexChanged, this, &TimeOffRequestForm::onTypeChanged);
     connect(priorityBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        _priority = priorityBox_->itemData(index).toInt();
+        priority_ = priorityBox_->itemData(index).toInt();
         redraw();
     });
     connect(reasonBox_, &QComboBox::currentIndexChanged, this,
@@ -312,12 +312,12 @@ void TimeOffRequestForm::showEvent(QShowEvent* event) {
     fitToWindow();
     if (!opened_) {
         opened_ = true;
-        _loadSupervisors();
+        loadSupervisors();
     }
 }
 
 void TimeOffRequestForm::fillFrom(const TimeOffRequestModel& request) {
-    _selectedType = formLeaveType(request.type);
+    selectedType_ = formLeaveType(request.type);
     schedule_.startDate = request.startDate.date();
     schedule_.endDate = request.endDate.date();
     const auto timeOf = [](const std::optional<QString>& text, const IsoDateTime& moment) {
@@ -325,59 +325,59 @@ void TimeOffRequestForm::fillFrom(const TimeOffRequestModel& request) {
     };
     schedule_.startTime = timeOf(request.startTime, request.startDate);
     schedule_.endTime = timeOf(request.endTime, request.endDate);
-    _priority = request.priority;
+    priority_ = request.priority;
     if (request.supervisorId) {
-        _selectedSupervisor = SupervisorModel{
+        selectedSupervisor_ = SupervisorModel{
             *request.supervisorId, request.supervisorName.value_or(QStringLiteral("Unknown")),
             *request.supervisorId + QStringLiteral(".jpg")};
     }
     const QSignalBlocker typeBlocker(typeBox_);
-    typeBox_->setCurrentText(_selectedType);
+    typeBox_->setCurrentText(selectedType_);
     const QSignalBlocker priorityBlocker(priorityBox_);
-    priorityBox_->setCurrentIndex(priorityBox_->findData(_priority));
-    if (_selectedType != QStringLiteral("Unpaid Leave")) {
-        _commentController->setPlainText(request.comment);
+    priorityBox_->setCurrentIndex(priorityBox_->findData(priority_));
+    if (selectedType_ != QStringLiteral("Unpaid Leave")) {
+        commentController_->setPlainText(request.comment);
         return;
     }
     const QStringList reasons = unpaidLeaveReasons();
     const QString other = reasons.last();
-    _unpaidReason = reasons.contains(request.reason) ? request.reason : other;
+    unpaidReason_ = reasons.contains(request.reason) ? request.reason : other;
     const QSignalBlocker reasonBlocker(reasonBox_);
-    reasonBox_->setCurrentText(_unpaidReason);
-    if (_unpaidReason == other) {
+    reasonBox_->setCurrentText(unpaidReason_);
+    if (unpaidReason_ == other) {
         const QString own = request.reason == other ? (!request.comment.isEmpty()
                                                            ? request.comment
                                                            : request.feedBack.value_or(QString()))
                                                     : request.reason;
-        _otherReasonController->setPlainText(own);
+        otherReasonController_->setPlainText(own);
     }
 }
 
 void TimeOffRequestForm::onTypeChanged(int index) {
-    _selectedType = typeBox_->itemText(index);
-    _unpaidReason.clear();
+    selectedType_ = typeBox_->itemText(index);
+    unpaidReason_.clear();
     const QSignalBlocker blocker(reasonBox_);
     reasonBox_->setCurrentIndex(-1);
-    _commentController->clear();
+    commentController_->clear();
     redraw();
 }
 
 void TimeOffRequestForm::onReasonChanged(int index) {
-    _unpaidReason = index < 0 ? QString() : reasonBox_->itemText(index);
-    if (_unpaidReason != unpaidLeaveReasons().last()) {
-        _otherReasonController->clear();
+    unpaidReason_ = index < 0 ? QString() : reasonBox_->itemText(index);
+    if (unpaidReason_ != unpaidLeaveReasons().last()) {
+        otherReasonController_->clear();
     }
     redraw();
 }
 
 bool TimeOffRequestForm::canSubmit() const {
-    return !schedule_.dateError && !schedule_.timeError && !_isSubmitting;
+    return !schedule_.dateError && !schedule_.timeError && !isSubmitting_;
 }
 
-QCoro::Task<> TimeOffRequestForm::_loadSupervisors() {
+QCoro::Task<> TimeOffRequestForm::loadSupervisors() {
     QPointer<TimeOffRequestForm> self(this);
-    _isLoadingSupervisors = true;
-    _supervisorError.reset();
+    isLoadingSupervisors_ = true;
+    supervisorError_.reset();
     redraw();
     auto call = attempt(fetchSupervisors(context_.timeOffClient()));
     const auto outcome = co_await call;
@@ -385,15 +385,15 @@ QCoro::Task<> TimeOffRequestForm::_loadSupervisors() {
         co_return;
     }
     if (outcome.succeeded()) {
-        _supervisors = *outcome.value;
+        supervisors_ = *outcome.value;
     } else {
-        _supervisorError = outcome.error;
+        supervisorError_ = outcome.error;
     }
-    _isLoadingSupervisors = false;
+    isLoadingSupervisors_ = false;
     redraw();
 }
 
-QCoro::Task<> TimeOffRequestForm::_selectDate(bool isStart) {
+QCoro::Task<> TimeOffRequestForm::selectDate(bool isStart) {
     QPointer<TimeOffRequestForm> self(this);
     const QDate today = context_.clock().now().date();
     const std::optional<QDate> shown =
@@ -414,7 +414,7 @@ QCoro::Task<> TimeOffRequestForm::_selectDate(bool isStart) {
     redraw();
 }
 
-QCoro::Task<> TimeOffRequestForm::_selectTime(bool isStart) {
+QCoro::Task<> TimeOffRequestForm::selectTime(bool isStart) {
     QPointer<TimeOffRequestForm> self(this);
     const auto current = readTimeOfDay(isStart ? schedule_.startTime : schedule_.endTime);
     auto* picker = new TimePickerDialog(current.value_or(context_.clock().now().time()), this);
@@ -446,19 +446,19 @@ bool TimeOffRequestForm::runFieldChecks() {
     check(priorityError_, priorityBox_->currentIndex() < 0
                               ? QStringLiteral("Please select a priority level")
                               : QString());
-    if (_selectedType == QStringLiteral("Unpaid Leave")) {
-        check(reasonError_, _unpaidReason.isEmpty()
+    if (selectedType_ == QStringLiteral("Unpaid Leave")) {
+        check(reasonError_, unpaidReason_.isEmpty()
                                 ? QStringLiteral("Please select a reason for unpaid leave")
                                 : QString());
-        if (_unpaidReason == unpaidLeaveReasons().last()) {
-            const QString own = _otherReasonController->toPlainText().trimmed();
+        if (unpaidReason_ == unpaidLeaveReasons().last()) {
+            const QString own = otherReasonController_->toPlainText().trimmed();
             check(otherReasonError_, own.isEmpty() ? QStringLiteral("Please specify your reason")
                                      : own.size() < 10
                                          ? QStringLiteral("Reason must be at least 10 characters")
                                          : QString());
         }
     } else {
-        const QString comment = _commentController->toPlainText().trimmed();
+        const QString comment = commentController_->toPlainText().trimmed();
         check(commentError_, !comment.isEmpty() && comment.size() < 10
                                  ? QStringLiteral("Comment must be at least 10 characters")
                                  : QString());
@@ -471,7 +471,7 @@ bool TimeOffRequestForm::runFieldChecks() {
     return passed;
 }
 
-void TimeOffRequestForm::_submitForm() {
+void TimeOffRequestForm::submitForm() {
     if (!runFieldChecks() || !canSubmit()) {
         return;
     }
@@ -497,11 +497,11 @@ void TimeOffRequestForm::_submitForm() {
     schedule_.dateError.reset();
     schedule_.timeError.reset();
     submitError_.reset();
-    _isSubmitting = true;
+    isSubmitting_ = true;
     redraw();
     QString failure;
     submitted_ = buildRecord(&failure);
-    _isSubmitting = false;
+    isSubmitting_ = false;
     redraw();
     if (!submitted_) {
         context_.notices().show(QStringLiteral("Error: ") + failure, Notices::failure);
@@ -518,14 +518,14 @@ std::optional<TimeOffRequestModel> TimeOffRequestForm::buildRecord(QString* fail
                    (start ? schedule_.endTime : schedule_.startTime);
         return std::nullopt;
     }
-    QString reason = _selectedType;
+    QString reason = selectedType_;
     std::optional<QString> note;
-    if (_selectedType == QStringLiteral("Unpaid Leave")) {
-        reason = _unpaidReason;
-        if (_unpaidReason == unpaidLeaveReasons().last()) {
-            note = _otherReasonController->toPlainText().trimmed();
+    if (selectedType_ == QStringLiteral("Unpaid Leave")) {
+        reason = unpaidReason_;
+        if (unpaidReason_ == unpaidLeaveReasons().last()) {
+            note = otherReasonController_->toPlainText().trimmed();
         }
-    } else if (const QString comment = _commentController->toPlainText().trimmed();
+    } else if (const QString comment = commentController_->toPlainText().trimmed();
                !comment.isEmpty()) {
         note = comment;
     }
@@ -541,14 +541,14 @@ std::optional<TimeOffRequestModel> TimeOffRequestForm::buildRecord(QString* fail
     record.feedBack = note;
     record.startDate = *start;
     record.endDate = *end;
-    record.type = leaveTypeCode(_selectedType);
+    record.type = leaveTypeCode(selectedType_);
     record.reason = reason;
     record.status = kTimeOffRequested;
-    record.priority = _priority;
+    record.priority = priority_;
     record.isSoftDeleted = old ? old->isSoftDeleted : false;
-    if (_selectedSupervisor) {
-        record.supervisorId = _selectedSupervisor->value;
-        record.supervisorName = _selectedSupervisor->label;
+    if (selectedSupervisor_) {
+        record.supervisorId = selectedSupervisor_->value;
+        record.supervisorName = selectedSupervisor_->label;
     }
     record.totalCount = old ? old->totalCount : 0;
     record.createdBy = userId_;
@@ -562,7 +562,7 @@ std::optional<TimeOffRequestModel> TimeOffRequestForm::buildRecord(QString* fail
         record.approvedBy = old->approvedBy;
         record.rejectionReason = old->rejectionReason;
     }
-    record.requestType = _selectedType;
+    record.requestType = selectedType_;
     record.startTime = schedule_.startTime;
     record.endTime = schedule_.endTime;
     record.requestedDate = old ? old->requestedDate : now;
@@ -585,20 +585,20 @@ void TimeOffRequestForm::redraw() {
     totalDaysBox_->setVisible(bothDates);
     totalDays_->setText(timeoff::dayCount(schedule_.calculateDays()));
 
-    picker_->setSupervisors(_supervisors);
-    picker_->setSelectedSupervisor(_selectedSupervisor);
-    picker_->setLoading(_isLoadingSupervisors);
-    picker_->setErrorText(_supervisorError);
+    picker_->setSupervisors(supervisors_);
+    picker_->setSelectedSupervisor(selectedSupervisor_);
+    picker_->setLoading(isLoadingSupervisors_);
+    picker_->setErrorText(supervisorError_);
 
-    const bool unpaid = _selectedType == QStringLiteral("Unpaid Leave");
+    const bool unpaid = selectedType_ == QStringLiteral("Unpaid Leave");
     unpaidRow_->setVisible(unpaid);
-    otherReasonColumn_->setVisible(unpaid && _unpaidReason == unpaidLeaveReasons().last());
+    otherReasonColumn_->setVisible(unpaid && unpaidReason_ == unpaidLeaveReasons().last());
     commentColumn_->setVisible(!unpaid);
 
     showError(dateErrorBox_, schedule_.dateError);
     showError(timeErrorBox_, schedule_.timeError);
     showError(submitErrorBox_, submitError_);
-    cancel_->setEnabled(!_isSubmitting);
+    cancel_->setEnabled(!isSubmitting_);
     submit_->setEnabled(canSubmit());
 
     // The content decides the height; the dialog caps it to the window, and the rest scrolls.

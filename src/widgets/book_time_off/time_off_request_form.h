@@ -24,9 +24,7 @@ class TapField;
 // dialog with the record built (submittedRecord()), Cancel and the close icon reject it. A tap
 // outside does not close it.
 //
-// Names: members with a leading underscore carry the design's names; the dates and times live in
-// schedule_ (time_off_schedule.h) with the rules of each pick. The others are this class's own,
-// with a trailing underscore on data members.
+// The dates and times live in schedule_ (time_off_schedule.h) with the rules of each pick.
 class TimeOffRequestForm : public RoundedDialog {
     Q_OBJECT
 
@@ -42,11 +40,11 @@ class TimeOffRequestForm : public RoundedDialog {
     void showSubmitFailure(const QString& message);
 
     const TimeOffSchedule& schedule() const { return schedule_; }
-    QString selectedType() const { return _selectedType; }
-    int priority() const { return _priority; }
-    QString unpaidReason() const { return _unpaidReason; }
-    const std::optional<SupervisorModel>& selectedSupervisor() const { return _selectedSupervisor; }
-    bool isLoadingSupervisors() const { return _isLoadingSupervisors; }
+    QString selectedType() const { return selectedType_; }
+    int priority() const { return priority_; }
+    QString unpaidReason() const { return unpaidReason_; }
+    const std::optional<SupervisorModel>& selectedSupervisor() const { return selectedSupervisor_; }
+    bool isLoadingSupervisors() const { return isLoadingSupervisors_; }
     bool canSubmit() const;
     // Whole days of the chosen dates plus one; 0 until both are chosen.
     int calculateDays() const { return schedule_.calculateDays(); }
@@ -55,10 +53,10 @@ class TimeOffRequestForm : public RoundedDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
-    QCoro::Task<> _loadSupervisors();
-    QCoro::Task<> _selectDate(bool isStart);
-    QCoro::Task<> _selectTime(bool isStart);
-    void _submitForm();
+    QCoro::Task<> loadSupervisors();
+    QCoro::Task<> selectDate(bool isStart);
+    QCoro::Task<> selectTime(bool isStart);
+    void submitForm();
     bool runFieldChecks();
     std::optional<TimeOffRequestModel> buildRecord(QString* failure) const;
     void fillFrom(const TimeOffRequestModel& request);
@@ -76,15 +74,15 @@ class TimeOffRequestForm : public RoundedDialog {
     std::optional<TimeOffRequestModel> submitted_;
     bool opened_ = false;
 
-    QString _selectedType = QStringLiteral("Vacation");
+    QString selectedType_ = QStringLiteral("Vacation");
     TimeOffSchedule schedule_;
-    int _priority = 1;
-    std::optional<SupervisorModel> _selectedSupervisor;
-    QList<SupervisorModel> _supervisors;
-    bool _isLoadingSupervisors = false;
-    std::optional<QString> _supervisorError;
-    QString _unpaidReason;
-    bool _isSubmitting = false;
+    int priority_ = 1;
+    std::optional<SupervisorModel> selectedSupervisor_;
+    QList<SupervisorModel> supervisors_;
+    bool isLoadingSupervisors_ = false;
+    std::optional<QString> supervisorError_;
+    QString unpaidReason_;
+    bool isSubmitting_ = false;
     std::optional<QString> submitError_;
 
     NetworkPictures* pictures_;
@@ -103,10 +101,10 @@ class TimeOffRequestForm : public RoundedDialog {
     QComboBox* reasonBox_;
     QLabel* reasonError_;
     QWidget* otherReasonColumn_;
-    QPlainTextEdit* _otherReasonController;
+    QPlainTextEdit* otherReasonController_;
     QLabel* otherReasonError_;
     QWidget* commentColumn_;
-    QPlainTextEdit* _commentController;
+    QPlainTextEdit* commentController_;
     QLabel* commentError_;
     QWidget* dateErrorBox_;
     QWidget* timeErrorBox_;

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "config/http_exchange.h"
+#include "http/http_exchange.h"
 #include "utils/log_categories.h"
 #include "widgets/common/theme.h"
 

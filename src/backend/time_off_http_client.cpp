@@ -1,4 +1,4 @@
-#include "services/time_off_http_client.h"
+#include "backend/time_off_http_client.h"
 
 #include <QNetworkReply>
 

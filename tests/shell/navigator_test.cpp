@@ -1,4 +1,4 @@
-#include "app/navigator.h"
+#include "shell/navigator.h"
 
 #include <QSignalSpy>
 #include <QStackedWidget>

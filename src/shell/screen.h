@@ -5,28 +5,30 @@
 
 class Screen;
 
-// Whether a screen is still shown: taken before an asynchronous step's first wait and asked after
-// every wait, before anything of the screen is touched:
-//     const ScreenGuard shown = guard();
+// Whether a view may still be touched after a wait: taken before an asynchronous step's first
+// wait and asked after every wait, before anything of the view is touched:
+//     const ViewGuard shown(this);     // in a screen: const ViewGuard shown = guard();
 //     co_await ...;
 //     if (!shown) co_return;
-// It holds for as long as the screen exists and has not been disposed.
-class ScreenGuard {
+// It holds while the view exists and, when it lay on a screen as the guard was taken, while that
+// screen has not been disposed: the navigator disposes a popped screen at once and deletes it
+// later, so a late reply must not reach its views in between.
+class ViewGuard {
   public:
-    explicit ScreenGuard(const Screen* screen) : screen_(screen) {}
+    explicit ViewGuard(const QWidget* view);
 
     explicit operator bool() const;
 
   private:
+    QPointer<const QWidget> view_;
     QPointer<const Screen> screen_;
+    bool onScreen_ = false;
 };
 
 // A screen on the route stack. The navigator disposes it when it is popped (timers stopped,
-// isMounted() false) and deletes it later; every asynchronous step asks its ScreenGuard after a
+// isMounted() false) and deletes it later; every asynchronous step asks its ViewGuard after a
 // wait before it touches the screen.
 //
-// Names, here and in every screen: members with a leading underscore carry the design's names;
-// the others are the class's own, with a trailing underscore on data members.
 class Screen : public QWidget {
     Q_OBJECT
 
@@ -36,7 +38,7 @@ class Screen : public QWidget {
     bool isMounted() const { return mounted_; }
 
     // The lifetime guard of one asynchronous step of this screen.
-    ScreenGuard guard() const { return ScreenGuard(this); }
+    ViewGuard guard() const { return ViewGuard(this); }
 
     // Releases what the screen owns. Runs once; later calls do nothing.
     void dispose();
@@ -66,7 +68,3 @@ class Screen : public QWidget {
     bool painted_ = false;
     bool holdsWork_ = false;
 };
-
-inline ScreenGuard::operator bool() const {
-    return screen_ && screen_->isMounted();
-}

@@ -1,9 +1,23 @@
-#include "app/screen.h"
+#include "shell/screen.h"
 
 #include <QEvent>
 #include <QTimer>
 
 #include "utils/log_categories.h"
+
+ViewGuard::ViewGuard(const QWidget* view) : view_(view) {
+    for (const QWidget* w = view; w != nullptr; w = w->parentWidget()) {
+        if (const auto* screen = qobject_cast<const Screen*>(w)) {
+            screen_ = screen;
+            onScreen_ = true;
+            return;
+        }
+    }
+}
+
+ViewGuard::operator bool() const {
+    return view_ && (!onScreen_ || (screen_ && screen_->isMounted()));
+}
 
 Screen::Screen(QWidget* parent) : QWidget(parent) {}
 

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <memory>
 
+#include "backend/services.h"
 #include "closed_port.h"
-#include "config/services.h"
 #include "fake_clock.h"
 #include "log_capture.h"
 #include "models/time_sheet_rows.h"

@@ -1,4 +1,4 @@
-#include "app/notices.h"
+#include "widgets/common/notices.h"
 
 #include <QEvent>
 #include <QLabel>

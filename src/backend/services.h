@@ -4,8 +4,8 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 
-#include "config/backend_response.h"
 #include "config/settings.h"
+#include "models/backend_response.h"
 
 class Clock;
 

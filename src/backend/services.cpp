@@ -1,11 +1,11 @@
-#include "config/services.h"
+#include "backend/services.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
 
-#include "config/http_exchange.h"
-#include "config/punch_outcome.h"
+#include "backend/punch_outcome.h"
+#include "http/http_exchange.h"
 #include "platform/clock.h"
 #include "utils/date_time_text.h"
 #include "utils/json_text.h"

@@ -3,10 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/durations.h"
-#include "app/navigator.h"
-#include "app/notices.h"
-#include "config/services.h"
+#include "backend/services.h"
+#include "backend/time_off_http_client.h"
 #include "config/settings.h"
 #include "platform/camera.h"
 #include "platform/clock.h"
@@ -17,7 +15,9 @@
 #include "platform/restart_facility.h"
 #include "services/app_update_service.h"
 #include "services/azure_blob_service.h"
-#include "services/time_off_http_client.h"
+#include "shell/navigator.h"
+#include "utils/durations.h"
+#include "widgets/common/notices.h"
 
 class KioskContext;
 using RouteTableFactory = std::function<RouteTable(KioskContext&)>;

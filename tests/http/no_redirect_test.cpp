@@ -3,7 +3,7 @@
 #include <QCoroTask>
 #include <QTest>
 
-#include "config/services.h"
+#include "backend/services.h"
 #include "fake_clock.h"
 #include "memory_store.h"
 #include "services/azure_blob_service.h"

@@ -1,4 +1,4 @@
-#include "app/kiosk_context.h"
+#include "context/kiosk_context.h"
 
 #include <QCoreApplication>
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "config/http_exchange.h"
 #include "config/settings.h"
+#include "http/http_exchange.h"
 
 class Clock;
 

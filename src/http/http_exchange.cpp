@@ -1,4 +1,4 @@
-#include "config/http_exchange.h"
+#include "http/http_exchange.h"
 
 #include <QCoroNetworkReply>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "config/backend_errors.h"
+#include "models/backend_errors.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
-#include "config/punch_outcome.h"
+#include "backend/punch_outcome.h"
 
 #include <QJsonObject>
 
-#include "config/backend_errors.h"
+#include "models/backend_errors.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ BackendResponse failedPunch(const HttpExchange& exchange) {
 
 }  // namespace
 
-QString _extractClockInOutErrorMessage(const QJsonValue& body) {
+QString extractClockInOutErrorMessage(const QJsonValue& body) {
     return punchRefusalReason(body).value_or(QStringLiteral("Clock in/out request failed."));
 }
 
@@ -46,5 +46,5 @@ BackendResponse punchOutcome(const HttpExchange& exchange) {
         }
     }
     return punchResult(exchange.status, exchange.message, error,
-                       _extractClockInOutErrorMessage(exchange.body));
+                       extractClockInOutErrorMessage(exchange.body));
 }

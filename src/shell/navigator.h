@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/screen.h"
+#include "shell/screen.h"
 
 using ScreenFactory = std::function<std::unique_ptr<Screen>()>;
 using RouteTable = std::map<QString, ScreenFactory>;
