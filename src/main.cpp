@@ -5,6 +5,7 @@
 
 #include "app/diagnose.h"
 #include "app/my_app.h"
+#include "app/routes.h"
 #include "app/reseed_storage.h"
 #include "app/start_options.h"
 #include "app/theme.h"
@@ -43,7 +44,8 @@ KioskContext::Parts contextParts(DeploymentSettings settings,
                                  std::unique_ptr<KeyValueStore> store) {
     return {.settings = std::move(settings),
             .clock = std::make_unique<SystemClock>(),
-            .store = std::move(store)};
+            .store = std::move(store),
+            .routes = kioskRoutes};
 }
 
 QCoro::Task<> diagnoseThenExit(KioskContext* context, std::optional<QString> storeProblem) {

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include "app/routes.h"
 #include "config/release.h"
 #include "config/update_feed_settings.h"
 #include "platform/camera_module_location.h"
@@ -56,8 +55,7 @@ KioskContext::KioskContext(Parts parts)
     , blobService_(settings_, *store_, *clock_)
     , timeOffClient_(settings_, *clock_)
     , notices_(durations_.noticeDisplay) {
-    const RouteTableFactory routes = parts.routes ? parts.routes : RouteTableFactory(kioskRoutes);
-    navigator_ = std::make_unique<Navigator>(routes(*this));
+    navigator_ = std::make_unique<Navigator>(parts.routes(*this));
 }
 
 // The navigator goes first: disposing its screens may still reach the other members.

@@ -31,7 +31,7 @@ class KioskContext {
         std::unique_ptr<Clock> clock{};
         std::unique_ptr<KeyValueStore> store{};
         Durations durations{};
-        // The kiosk's own route table unless a test names another.
+        // The kiosk's own route table (app/routes.h) or one a test names.
         RouteTableFactory routes{};
         // The machine's facilities, chosen by the settings, unless a test gives fakes.
         std::unique_ptr<CameraFacility> camera{};

@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "app/routes.h"
 #include "platform/clock.h"
 #include "platform/encrypted_file_store.h"
 
@@ -34,6 +35,7 @@ WholeKiosk::WholeKiosk(const DevBackendEnv& backend, const AzuriteEnv& storage,
         KioskContext::Parts{.settings = deployment,
                             .clock = std::make_unique<SystemClock>(),
                             .store = std::make_unique<EncryptedFileStore>(deployment.dataDir),
+                            .routes = kioskRoutes,
                             .device = std::move(device)});
     window_ = std::make_unique<MyApp>(*context_);
     window_->resize(1280, 800);
