@@ -64,7 +64,7 @@ void apply(QApplication& app) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(lightPalette());
     loadEmbeddedFonts();
-    app.setFont(font(lato, 14));
+    app.setFont(fonts::body());
     app.setStyleSheet(styleSheet());
 }
 

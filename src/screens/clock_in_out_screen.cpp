@@ -322,7 +322,7 @@ void ClockInOutScreen::buildPanels() {
     timeSheetTable_ = new TimeSheetTable(timeSheetData_);
     noTimeSheetData_ = new QLabel(QStringLiteral("No data available"));
     noTimeSheetData_->setAlignment(Qt::AlignCenter);
-    noTimeSheetData_->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
+    noTimeSheetData_->setFont(theme::fonts::emptyTable());
     noTimeSheetData_->setObjectName(QStringLiteral("noTimeSheetData"));
     timeSheetPage_->addWidget(timeSheetTable_);
     timeSheetPage_->addWidget(noTimeSheetData_);

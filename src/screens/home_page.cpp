@@ -455,7 +455,7 @@ QWidget* HomePage::buildErrorMessage() {
 QWidget* HomePage::buildInstructionText() {
     auto* title = new QLabel(QStringLiteral("Tap ID Card to Clock In/Out"));
     title->setObjectName(QStringLiteral("homeTitle"));
-    title->setFont(theme::font(theme::lato, 32, QFont::ExtraBold));
+    title->setFont(theme::fonts::welcome());
     title->setAlignment(Qt::AlignCenter);
     return title;
 }
@@ -483,7 +483,7 @@ QWidget* HomePage::buildLoadingIndicator() {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new ActivityIndicator(theme::errorRed, 36), 0, Qt::AlignHCenter);
     auto* text = new QLabel(QStringLiteral("Fetching details, please wait..."));
-    text->setFont(theme::font(theme::lato, 16));
+    text->setFont(theme::fonts::lead());
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
     loadingLine_->hide();
@@ -508,8 +508,8 @@ QWidget* HomePage::buildRegistrationLink() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* question = new QLabel(QStringLiteral("Not Registered? "));
-    question->setFont(theme::font(theme::lato, 16));
-    QFont linkFont = theme::font(theme::lato, 16, QFont::Black);
+    question->setFont(theme::fonts::lead());
+    QFont linkFont = theme::fonts::leadLink();
     linkFont.setUnderline(true);
     auto* link = new QLabel(QStringLiteral("Register as Temporary Employee & Clock In"));
     link->setFont(linkFont);
@@ -538,7 +538,7 @@ QWidget* HomePage::buildFocusButton() {
     check->setPixmap(icons::checkMark(24, theme::readyGreen));
     ready->addWidget(check);
     auto* readyText = new QLabel(QStringLiteral("Ready to scan the card"));
-    readyText->setFont(theme::font(theme::lato, 16, QFont::Bold));
+    readyText->setFont(theme::fonts::leadStrong());
     readyText->setObjectName(QStringLiteral("readyText"));
     ready->addWidget(readyText);
     ready->addStretch();
@@ -548,7 +548,7 @@ QWidget* HomePage::buildFocusButton() {
     focusButton_->setObjectName(QStringLiteral("focusButton"));
     focusButton_->setIcon(icons::refresh(20, theme::cardWhite));
     focusButton_->setIconSize(QSize(20, 20));
-    focusButton_->setFont(theme::font(theme::lato, 15, QFont::Bold));
+    focusButton_->setFont(theme::fonts::primaryAction());
     // The button must not keep the focus it would take from the card input.
     focusButton_->setFocusPolicy(Qt::NoFocus);
     focusButton_->setCursor(Qt::PointingHandCursor);

@@ -61,7 +61,7 @@ QLineEdit* textInput(const QString& objectName) {
 QLabel* formTitle(const QString& text) {
     auto* title = new QLabel(text);
     title->setObjectName(QStringLiteral("formTitle"));
-    title->setFont(theme::font(theme::montserrat, 24, QFont::Bold));
+    title->setFont(theme::fonts::formTitle());
     title->setAlignment(Qt::AlignCenter);
     return title;
 }
@@ -378,7 +378,7 @@ QWidget* RegisterScreen::buildRegistrationForm() {
     connect(submit, &QPushButton::clicked, this, &RegisterScreen::submitForm);
     auto* reset = new QPushButton(QStringLiteral("Reset Form"));
     reset->setObjectName(QStringLiteral("resetButton"));
-    reset->setFont(theme::font(theme::montserrat, 16, QFont::DemiBold));
+    reset->setFont(theme::fonts::subheading());
     reset->setCursor(Qt::PointingHandCursor);
     connect(reset, &QPushButton::clicked, this, &RegisterScreen::resetForm);
     column->addWidget(submit);
@@ -393,7 +393,7 @@ QWidget* RegisterScreen::buildShiftTypePills() {
     column->setSpacing(8);
     auto* label = new QLabel(QStringLiteral("Select Shift Type:"));
     label->setObjectName(QStringLiteral("shiftTypeLabel"));
-    label->setFont(theme::font(theme::montserrat, 16, QFont::DemiBold));
+    label->setFont(theme::fonts::subheading());
     column->addWidget(label);
     for (const ShiftType& type : shiftTypes()) {
         auto* pill = new CustomPillWidget(type.label, false);
@@ -418,7 +418,7 @@ QWidget* RegisterScreen::buildQuickClockInForm() {
     column->addWidget(formTitle(QStringLiteral("Welcome Back!")));
     auto* subtitle = new QLabel(QStringLiteral("Enter your phone number to continue"));
     subtitle->setObjectName(QStringLiteral("formSubtitle"));
-    subtitle->setFont(theme::font(theme::montserrat, 16));
+    subtitle->setFont(theme::fonts::subtitle());
     subtitle->setAlignment(Qt::AlignCenter);
     column->addWidget(subtitle);
 

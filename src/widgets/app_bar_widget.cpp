@@ -39,9 +39,9 @@ AppBarWidget::AppBarWidget(Look look, QWidget* parent)
     }
 
     time_->setObjectName(QStringLiteral("appBarTime"));
-    time_->setFont(theme::font(theme::openSans, 40));
+    time_->setFont(theme::fonts::appBarClock());
     date_->setObjectName(QStringLiteral("appBarDate"));
-    date_->setFont(theme::font(theme::montserrat, 18, QFont::DemiBold));
+    date_->setFont(theme::fonts::appBarDate());
     for (QLabel* text : {time_, date_}) {
         text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // An empty text still takes its line, so the bar never changes shape.

@@ -7,7 +7,7 @@
 
 ButtonWidget::ButtonWidget(const QString& label, const QColor& color, QWidget* parent)
     : QPushButton(label, parent), color_(color) {
-    setFont(theme::font(theme::lato, 18, QFont::Bold));
+    setFont(theme::fonts::button());
     setCursor(Qt::PointingHandCursor);
     // The ground is an opaque rounded box of the button's size whatever its colour or state, so
     // its shadow is blurred once per size.

@@ -1,6 +1,5 @@
 #include "widgets/custom_pill_widget.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "widgets/common/icons.h"
@@ -15,8 +14,8 @@ constexpr int checkGap = 8;
 }  // namespace
 
 CustomPillWidget::CustomPillWidget(const QString& label, bool isSelected, QWidget* parent)
-    : QWidget(parent), label_(label), isSelected_(isSelected) {
-    setFont(theme::font(theme::montserrat, 18, QFont::Bold));
+    : TapWidget(parent), label_(label), isSelected_(isSelected) {
+    setFont(theme::fonts::pill());
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -55,17 +54,4 @@ void CustomPillWidget::paintEvent(QPaintEvent*) {
     painter.setPen(theme::ink);
     painter.setFont(font());
     painter.drawText(QRectF(x, box.top(), textWidth + 1, box.height()), Qt::AlignVCenter, label_);
-}
-
-void CustomPillWidget::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void CustomPillWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
-    pressed_ = false;
-    if (tap) {
-        emit tapped();
-    }
 }

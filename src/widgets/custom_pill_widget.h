@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/common/tap_widget.h"
 
 // A full-width option. It draws isSelected as given and never changes it: the placing screen
 // does, by setting a new value after tapped().
-class CustomPillWidget : public QWidget {
+class CustomPillWidget : public TapWidget {
     Q_OBJECT
 
   public:
@@ -16,16 +16,10 @@ class CustomPillWidget : public QWidget {
 
     QSize sizeHint() const override;
 
-  signals:
-    void tapped();
-
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     QString label_;
     bool isSelected_;
-    bool pressed_ = false;
 };

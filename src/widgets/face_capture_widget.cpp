@@ -86,7 +86,7 @@ class CameraCircle final : public QWidget {
     void paintError(QPainter& painter) {
         const qreal side = width();
         const qreal iconSize = side * 0.26;
-        const QFont font = theme::font(theme::lato, 10);
+        const QFont font = theme::fonts::footnote();
         const QFontMetricsF metrics(font);
         const QRectF textBox(side * 0.14, 0, side * 0.72, side * 0.40);
         const QRectF needed =
@@ -118,7 +118,7 @@ FaceCaptureWidget::FaceCaptureWidget(CameraFacility& camera, int size, QWidget* 
 
     auto* startingText = new QLabel(QStringLiteral("Starting camera..."));
     startingText->setObjectName(QStringLiteral("startingCameraText"));
-    startingText->setFont(theme::font(theme::lato, 12));
+    startingText->setFont(theme::fonts::caption());
     startingText->setAlignment(Qt::AlignCenter);
 
     // One page per state, in the order of CaptureState.
@@ -144,7 +144,7 @@ FaceCaptureWidget::~FaceCaptureWidget() {
 QWidget* FaceCaptureWidget::buildCaptureButton() {
     auto* button = new QPushButton(QStringLiteral("Capture"));
     button->setObjectName(QStringLiteral("captureButton"));
-    button->setFont(theme::font(theme::lato, 12, QFont::Bold));
+    button->setFont(theme::fonts::captionStrong());
     button->setIcon(icons::camera(16, theme::cardWhite));
     button->setIconSize(QSize(16, 16));
     button->setFixedHeight(32);
@@ -165,12 +165,12 @@ QWidget* FaceCaptureWidget::buildCapturedLine() {
 
     auto* text = new QLabel(QStringLiteral("Photo captured"));
     text->setObjectName(QStringLiteral("photoCapturedText"));
-    text->setFont(theme::font(theme::lato, 12));
+    text->setFont(theme::fonts::caption());
     row->addWidget(text);
 
     auto* chip = new QPushButton(QStringLiteral("Retake"));
     chip->setObjectName(QStringLiteral("retakeChip"));
-    chip->setFont(theme::font(theme::lato, 11));
+    chip->setFont(theme::fonts::chipLabel());
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFixedHeight(24);
     connect(chip, &QPushButton::clicked, this, [this] { startRetake(); });
@@ -181,7 +181,7 @@ QWidget* FaceCaptureWidget::buildCapturedLine() {
 QWidget* FaceCaptureWidget::buildRetryLink() {
     auto* link = new QPushButton(QStringLiteral("Tap to retry"));
     link->setObjectName(QStringLiteral("retryLink"));
-    QFont font = theme::font(theme::lato, 12);
+    QFont font = theme::fonts::caption();
     font.setUnderline(true);
     link->setFont(font);
     link->setCursor(Qt::PointingHandCursor);

@@ -18,6 +18,7 @@
 #include "widgets/common/icons.h"
 #include "widgets/common/progressbar.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/styled_label.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 #include "widgets/custom_pill_widget.h"
@@ -36,24 +37,6 @@ QList<ShiftTypeOption> shiftTypeOptions(bool salaried) {
     }
     return {{QStringLiteral("Hourly"), QStringLiteral("Hourly")},
             {QStringLiteral("Piece Work"), QStringLiteral("Piece Work/Hourly")}};
-}
-
-// Its colour comes from the application style sheet, by the object name.
-QLabel* label(const QString& text, const QFont& font, const QString& objectName) {
-    auto* result = new QLabel(text);
-    result->setObjectName(objectName);
-    result->setFont(font);
-    return result;
-}
-
-QWidget* buttonRow(ButtonWidget* left, ButtonWidget* right) {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    layout->addWidget(left, 1);
-    layout->addWidget(right, 1);
-    return row;
 }
 
 // The light blue lozenge behind the total hours.
@@ -107,18 +90,16 @@ ProfileCardWidget::ProfileCardWidget(CameraFacility& camera, const Clock& clock,
             [this] { emit imageCaptured(std::nullopt); });
     content->addWidget(camera_, 0, Qt::AlignHCenter);
 
-    name_ = label(QString(), theme::font(theme::montserrat, 24, QFont::ExtraBold),
-                  QStringLiteral("employeeName"));
-    job_ = label(QString(), theme::font(theme::montserrat, 16, QFont::DemiBold),
-                 QStringLiteral("jobDescription"));
+    name_ = styledLabel(QString(), theme::fonts::profileName(), QStringLiteral("employeeName"));
+    job_ = styledLabel(QString(), theme::fonts::subheading(), QStringLiteral("jobDescription"));
     for (QLabel* text : {name_, job_}) {
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
         content->addWidget(text);
     }
 
-    totalHours_ = label(QString(), theme::font(theme::lato, 14, QFont::DemiBold),
-                        QStringLiteral("totalHours"));
+    totalHours_ =
+        styledLabel(QString(), theme::fonts::bodyEmphasis(), QStringLiteral("totalHours"));
     totalHours_->setWordWrap(true);
     content->addWidget(new HoursLozenge(totalHours_));
 
@@ -209,9 +190,8 @@ QWidget* ProfileCardWidget::buildClockInFace() {
     auto* column = new QVBoxLayout(face);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(label(QStringLiteral("Select Shift Type:"),
-                            theme::font(theme::lato, 14, QFont::DemiBold),
-                            QStringLiteral("shiftTypeTitle")));
+    column->addWidget(styledLabel(QStringLiteral("Select Shift Type:"),
+                                  theme::fonts::bodyEmphasis(), QStringLiteral("shiftTypeTitle")));
     pillRow_ = new QWidget;
     auto* pills = new QHBoxLayout(pillRow_);
     pills->setContentsMargins(0, 0, 0, 0);
@@ -227,15 +207,27 @@ QWidget* ProfileCardWidget::buildClockInFace() {
         pills_ << pill;
     }
     column->addWidget(pillRow_);
-    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), theme::cancelRed);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    auto* clockInButton = new ButtonWidget(QStringLiteral("Clock-In"), theme::punchGreen);
-    clockInButton->setObjectName(QStringLiteral("clockInButton"));
-    connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
-    connect(clockInButton, &QPushButton::clicked, this, &ProfileCardWidget::clockIn);
-    column->addWidget(buttonRow(cancelButton, clockInButton));
+    column->addWidget(buttonRow(QStringLiteral("Clock-In"), QStringLiteral("clockInButton"),
+                                &ProfileCardWidget::clockIn));
     column->addStretch();
     return face;
+}
+
+QWidget* ProfileCardWidget::buttonRow(const QString& punchText, const QString& punchName,
+                                      void (ProfileCardWidget::*punch)()) {
+    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), theme::cancelRed);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    auto* punchButton = new ButtonWidget(punchText, theme::punchGreen);
+    punchButton->setObjectName(punchName);
+    connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
+    connect(punchButton, &QPushButton::clicked, this, punch);
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(cancelButton, 1);
+    layout->addWidget(punchButton, 1);
+    return row;
 }
 
 QWidget* ProfileCardWidget::buildClockOutFace() {
@@ -243,21 +235,16 @@ QWidget* ProfileCardWidget::buildClockOutFace() {
     auto* column = new QVBoxLayout(face);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), theme::cancelRed);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    auto* clockOutButton = new ButtonWidget(QStringLiteral("Clock-Out"), theme::punchGreen);
-    clockOutButton->setObjectName(QStringLiteral("clockOutButton"));
-    connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
-    connect(clockOutButton, &QPushButton::clicked, this, &ProfileCardWidget::clockOut);
-    column->addWidget(buttonRow(cancelButton, clockOutButton));
-    clockedInAt_ = label(QString(), theme::font(theme::lato, 14, QFont::DemiBold),
-                         QStringLiteral("clockedInAt"));
+    column->addWidget(buttonRow(QStringLiteral("Clock-Out"), QStringLiteral("clockOutButton"),
+                                &ProfileCardWidget::clockOut));
+    clockedInAt_ =
+        styledLabel(QString(), theme::fonts::bodyEmphasis(), QStringLiteral("clockedInAt"));
     clockedInAt_->setAlignment(Qt::AlignCenter);
     clockedInAt_->setWordWrap(true);
     column->addWidget(clockedInAt_);
     ring_ = new ProgressRingWidget(150);
     ring_->setObjectName(QStringLiteral("shiftRing"));
-    ring_->setFont(theme::font(theme::lato, 24, QFont::Bold));
+    ring_->setFont(theme::fonts::headline());
     column->addWidget(ring_, 0, Qt::AlignHCenter);
     column->addStretch();
     return face;

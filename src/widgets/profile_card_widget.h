@@ -56,6 +56,9 @@ class ProfileCardWidget : public QWidget {
 
     QWidget* buildClockInFace();
     QWidget* buildClockOutFace();
+    // Cancel beside the face's punch button.
+    QWidget* buttonRow(const QString& punchText, const QString& punchName,
+                       void (ProfileCardWidget::*punch)());
     void redraw();
 
     const Clock& clock_;

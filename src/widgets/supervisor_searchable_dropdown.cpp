@@ -15,6 +15,7 @@
 #include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/network_pictures.h"
+#include "widgets/common/styled_label.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 
@@ -38,7 +39,7 @@ class SupervisorRow : public QAbstractButton {
         setAccessibleName(name_);
         setFixedHeight(rowHeight);
         setCursor(Qt::PointingHandCursor);
-        setFont(theme::font(theme::lato, 14));
+        setFont(theme::fonts::body());
         connect(&pictures_, &NetworkPictures::settled, this, [this](const QUrl& settled) {
             if (settled == url_) {
                 update();
@@ -88,6 +89,13 @@ QWidget* framedBox(const char* name) {
     return box;
 }
 
+QHBoxLayout* rowIn(QWidget* box, const QMargins& margins, int spacing) {
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(margins);
+    row->setSpacing(spacing);
+    return row;
+}
+
 QToolButton* iconButton(const char* name, const QString& tip, QSize size) {
     auto* button = new QToolButton;
     button->setObjectName(QLatin1String(name));
@@ -107,65 +115,77 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* heading = new QLabel(QStringLiteral("Supervisors"));
-    heading->setObjectName(QStringLiteral("supervisorsHeading"));
-    heading->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
-    column->addWidget(heading);
+    column->addWidget(styledLabel(QStringLiteral("Supervisors"), theme::fonts::leadEmphasis(),
+                                  QStringLiteral("supervisorsHeading")));
+    column->addWidget(buildLoadingBox());
+    column->addWidget(buildPickerBox());
+    column->addWidget(buildErrorBox());
 
+    connect(&pictures_, &NetworkPictures::settled, this, [this] { redrawChip(); });
+    redraw();
+}
+
+QWidget* SupervisorSearchableDropdown::buildLoadingBox() {
     loadingBox_ = framedBox("supervisorLoading");
-    auto* loadingRow = new QHBoxLayout(loadingBox_);
-    loadingRow->setContentsMargins(16, 12, 16, 12);
-    loadingRow->setSpacing(12);
-    loadingRow->addWidget(new ActivityIndicator(theme::primary, 20));
-    auto* loadingText = new QLabel(QStringLiteral("Loading supervisors..."));
-    loadingText->setObjectName(QStringLiteral("supervisorLoadingText"));
-    loadingText->setFont(theme::font(theme::lato, 14));
-    loadingRow->addWidget(loadingText, 1);
-    column->addWidget(loadingBox_);
+    QHBoxLayout* row = rowIn(loadingBox_, QMargins(16, 12, 16, 12), 12);
+    row->addWidget(new ActivityIndicator(theme::primary, 20));
+    row->addWidget(styledLabel(QStringLiteral("Loading supervisors..."), theme::fonts::body(),
+                               QStringLiteral("supervisorLoadingText")),
+                   1);
+    return loadingBox_;
+}
 
+QWidget* SupervisorSearchableDropdown::buildPickerBox() {
     pickerBox_ = framedBox("supervisorBox");
-    auto* pickerColumn = new QVBoxLayout(pickerBox_);
-    pickerColumn->setContentsMargins(12, 4, 4, 4);
-    pickerColumn->setSpacing(4);
-    auto* searchRow = new QHBoxLayout;
-    searchRow->setSpacing(8);
+    auto* column = new QVBoxLayout(pickerBox_);
+    column->setContentsMargins(12, 4, 4, 4);
+    column->setSpacing(4);
+    column->addLayout(buildSearchRow());
+    column->addWidget(buildChip(), 0, Qt::AlignLeft);
+    column->addWidget(buildList());
+    return pickerBox_;
+}
+
+QLayout* SupervisorSearchableDropdown::buildSearchRow() {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
     auto* searchIcon = new QLabel;
     searchIcon->setPixmap(icons::search(20, theme::grey600));
-    searchRow->addWidget(searchIcon);
+    row->addWidget(searchIcon);
     searchController_ = new QLineEdit;
     searchController_->setObjectName(QStringLiteral("supervisorSearch"));
     searchController_->setPlaceholderText(QStringLiteral("Search supervisors..."));
-    searchController_->setFont(theme::font(theme::lato, 14));
+    searchController_->setFont(theme::fonts::body());
     searchController_->setFrame(false);
     searchController_->setMinimumHeight(target);
     searchController_->installEventFilter(this);
     connect(searchController_, &QLineEdit::textChanged, this,
             &SupervisorSearchableDropdown::onSearchChanged);
-    searchRow->addWidget(searchController_, 1);
+    row->addWidget(searchController_, 1);
     toggle_ =
         iconButton("supervisorToggle", QStringLiteral("Show supervisors"), QSize(target, target));
     connect(toggle_, &QToolButton::clicked, this, [this] { setExpanded(!isExpanded_); });
-    searchRow->addWidget(toggle_);
-    pickerColumn->addLayout(searchRow);
+    row->addWidget(toggle_);
+    return row;
+}
 
+QWidget* SupervisorSearchableDropdown::buildChip() {
     chip_ = framedBox("supervisorChip");
-    auto* chipRow = new QHBoxLayout(chip_);
-    chipRow->setContentsMargins(8, 0, 0, 0);
-    chipRow->setSpacing(8);
+    QHBoxLayout* row = rowIn(chip_, QMargins(8, 0, 0, 0), 8);
     chipPicture_ = new QLabel;
-    chipRow->addWidget(chipPicture_);
-    chipName_ = new QLabel;
-    chipName_->setObjectName(QStringLiteral("supervisorChipName"));
-    chipName_->setFont(theme::font(theme::lato, 12));
-    chipRow->addWidget(chipName_);
+    row->addWidget(chipPicture_);
+    chipName_ = styledLabel({}, theme::fonts::caption(), QStringLiteral("supervisorChipName"));
+    row->addWidget(chipName_);
     auto* remove =
         iconButton("removeSupervisor", QStringLiteral("Remove supervisor"), QSize(target, target));
     remove->setIcon(icons::close(16, theme::grey700));
     remove->setIconSize(QSize(16, 16));
     connect(remove, &QToolButton::clicked, this, &SupervisorSearchableDropdown::clearSelection);
-    chipRow->addWidget(remove);
-    pickerColumn->addWidget(chip_, 0, Qt::AlignLeft);
+    row->addWidget(remove);
+    return chip_;
+}
 
+QWidget* SupervisorSearchableDropdown::buildList() {
     list_ = thinScrollArea();
     list_->setObjectName(QStringLiteral("supervisorList"));
     rowsHost_ = new QWidget;
@@ -175,26 +195,20 @@ SupervisorSearchableDropdown::SupervisorSearchableDropdown(NetworkPictures& pict
     list_->setWidget(rowsHost_);
     list_->setWidgetResizable(true);
     rowsHost_->setAutoFillBackground(false);
-    pickerColumn->addWidget(list_);
-    column->addWidget(pickerBox_);
+    return list_;
+}
 
+QWidget* SupervisorSearchableDropdown::buildErrorBox() {
     errorBox_ = framedBox("supervisorErrorBox");
-    auto* errorRow = new QHBoxLayout(errorBox_);
-    errorRow->setContentsMargins(12, 12, 12, 12);
-    errorRow->setSpacing(8);
+    QHBoxLayout* row = rowIn(errorBox_, QMargins(12, 12, 12, 12), 8);
     auto* errorIcon = new QLabel;
     errorIcon->setPixmap(icons::errorCircle(16, theme::primary));
-    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
-    errorLabel_ = new QLabel;
-    errorLabel_->setObjectName(QStringLiteral("supervisorError"));
-    errorLabel_->setFont(theme::font(theme::lato, 14));
+    row->addWidget(errorIcon, 0, Qt::AlignTop);
+    errorLabel_ =
+        styledLabel({}, theme::fonts::body(), QStringLiteral("supervisorError"), Qt::PlainText);
     errorLabel_->setWordWrap(true);
-    errorLabel_->setTextFormat(Qt::PlainText);
-    errorRow->addWidget(errorLabel_, 1);
-    column->addWidget(errorBox_);
-
-    connect(&pictures_, &NetworkPictures::settled, this, [this] { redrawChip(); });
-    redraw();
+    row->addWidget(errorLabel_, 1);
+    return errorBox_;
 }
 
 void SupervisorSearchableDropdown::setSupervisors(const QList<SupervisorModel>& supervisors) {

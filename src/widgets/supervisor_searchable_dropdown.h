@@ -9,6 +9,7 @@
 
 class NetworkPictures;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QScrollArea;
 class QToolButton;
@@ -46,6 +47,14 @@ class SupervisorSearchableDropdown : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The view parts; each builds its piece once, redraw() brings them up to date.
+    QWidget* buildLoadingBox();
+    QWidget* buildPickerBox();
+    QLayout* buildSearchRow();
+    QWidget* buildChip();
+    QWidget* buildList();
+    QWidget* buildErrorBox();
+
     void onSearchChanged();
     void selectSupervisor(const SupervisorModel& supervisor);
     void clearSelection();

@@ -52,21 +52,19 @@ VersionFooterWidget::VersionFooterWidget(const AppUpdateService& updates, QWidge
     setAttribute(Qt::WA_StyledBackground);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    QFont badgeFont = theme::font(theme::lato, textSize, QFont::Medium);
-    badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     auto* badge = new QLabel(environmentBadge);
     badge->setObjectName(QStringLiteral("footerBadge"));
-    badge->setFont(badgeFont);
+    badge->setFont(theme::fonts::badge());
 
     release_ = new QLabel(kioskRelease());
     release_->setObjectName(QStringLiteral("footerRelease"));
-    release_->setFont(theme::font(theme::lato, textSize));
+    release_->setFont(theme::fonts::footnote());
 
     indicator_ = new ActivityIndicator(theme::grey500, textSize);
     indicator_->setObjectName(QStringLiteral("footerIndicator"));
     statusText_ = new QLabel;
     statusText_->setObjectName(QStringLiteral("footerStatus"));
-    statusText_->setFont(theme::font(theme::lato, textSize));
+    statusText_->setFont(theme::fonts::footnote());
     status_ = new QWidget;
     auto* statusRow = new QHBoxLayout(status_);
     statusRow->setContentsMargins(0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include "services/site_fix.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
+#include "widgets/common/styled_label.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 
@@ -85,7 +86,7 @@ class WorkDonePill : public QAbstractButton {
         setText(label);
         setCheckable(true);
         setChecked(isSelected);
-        setFont(theme::font(theme::lato, 16, QFont::DemiBold));
+        setFont(theme::fonts::leadEmphasis());
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -149,12 +150,6 @@ class WorkDonePill : public QAbstractButton {
     QPixmap picture_;
 };
 
-QLabel* blackLabel(const QString& text, int size) {
-    auto* label = new QLabel(text);
-    label->setFont(theme::font(theme::lato, size, QFont::DemiBold));
-    return label;
-}
-
 // A hairline between groups, painted so no style sheet around the view can hide it.
 class Divider : public QWidget {
   public:
@@ -170,7 +165,7 @@ WorkDoneSelectionWidget::WorkDoneSelectionWidget(SiteFix* site, QWidget* parent)
     : QWidget(parent)
     , yard_(fallbackYard)
     , card_(new ShadowCard(12, {QColor(0, 0, 0, 40), QPointF(0, 1), 4}))
-    , title_(blackLabel(QStringLiteral("What did you work on?"), 24))
+    , title_(styledLabel(QStringLiteral("What did you work on?"), theme::fonts::workTitle()))
     , scroll_(thinScrollArea()) {
     setObjectName(QStringLiteral("workDoneSelection"));
 
@@ -254,7 +249,7 @@ void WorkDoneSelectionWidget::showOffer() {
     groupsLayout->setContentsMargins(0, 0, 0, 0);
     groupsLayout->setSpacing(0);
     for (const WorkDoneOption& group : offered_) {
-        groupsLayout->addWidget(blackLabel(group.option, 14));
+        groupsLayout->addWidget(styledLabel(group.option, theme::fonts::bodyEmphasis()));
         groupsLayout->addSpacing(pillSpacing);
         auto* pills = new FlowLayout(pillSpacing);
         for (const QString& item : group.subOptions) {

@@ -29,7 +29,7 @@ QPushButton* pagerButton(const QString& text, const char* name, const QPixmap& i
     auto* button = new QPushButton(QIcon(icon), text);
     button->setObjectName(QLatin1String(name));
     button->setProperty("look", "pager");
-    button->setFont(theme::font(theme::lato, 15, QFont::DemiBold));
+    button->setFont(theme::fonts::secondaryAction());
     button->setMinimumSize(120, 44);
     button->setCursor(Qt::PointingHandCursor);
     return button;
@@ -49,7 +49,7 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
     requestButton_ = new QPushButton(QIcon(icons::plus(20, theme::cardWhite)),
                                      QStringLiteral("Request Time-Off"));
     requestButton_->setObjectName(QStringLiteral("requestTimeOffButton"));
-    requestButton_->setFont(theme::font(theme::lato, 15, QFont::Bold));
+    requestButton_->setFont(theme::fonts::primaryAction());
     requestButton_->setMinimumHeight(44);
     requestButton_->setCursor(Qt::PointingHandCursor);
     connect(requestButton_, &QPushButton::clicked, this, [this] { showRequestForm(); });
@@ -87,7 +87,7 @@ BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWid
     connect(next_, &QPushButton::clicked, this, &BookTimeOffWidget::goToNextPage);
     pageLabel_ = new QLabel;
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
-    pageLabel_->setFont(theme::font(theme::lato, 14, QFont::DemiBold));
+    pageLabel_->setFont(theme::fonts::bodyEmphasis());
     pagerRow->addWidget(previous_);
     pagerRow->addStretch();
     pagerRow->addWidget(pageLabel_);
@@ -260,7 +260,7 @@ QWidget* BookTimeOffWidget::buildLoadFailure() {
         new QPushButton(QIcon(icons::refresh(20, theme::cardWhite)), QStringLiteral("Try Again"));
     retry->setObjectName(QStringLiteral("retryTimeOffLoad"));
     retry->setProperty("look", "pager");
-    retry->setFont(theme::font(theme::lato, 15, QFont::Bold));
+    retry->setFont(theme::fonts::primaryAction());
     retry->setMinimumSize(160, 44);
     retry->setCursor(Qt::PointingHandCursor);
     connect(retry, &QPushButton::clicked, this, [this] {

@@ -16,12 +16,12 @@ ConfirmDeleteDialog::ConfirmDeleteDialog(QWidget* parent) : RoundedDialog(parent
     column->setSpacing(16);
     auto* title = new QLabel(QStringLiteral("Delete Request"));
     title->setObjectName(QStringLiteral("confirmTitle"));
-    title->setFont(theme::font(theme::lato, 20, QFont::Bold));
+    title->setFont(theme::fonts::dialogTitle());
     column->addWidget(title);
     auto* text =
         new QLabel(QStringLiteral("Are you sure you want to delete this time-off request?"));
     text->setObjectName(QStringLiteral("confirmText"));
-    text->setFont(theme::font(theme::lato, 15));
+    text->setFont(theme::fonts::bodyLarge());
     text->setWordWrap(true);
     column->addWidget(text);
     auto* buttons = new QHBoxLayout;
@@ -30,13 +30,13 @@ ConfirmDeleteDialog::ConfirmDeleteDialog(QWidget* parent) : RoundedDialog(parent
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("cancelDelete"));
     cancel->setProperty("look", "textButton");
-    cancel->setFont(theme::font(theme::lato, 15, QFont::DemiBold));
+    cancel->setFont(theme::fonts::secondaryAction());
     cancel->setMinimumSize(88, 44);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
     auto* confirm = new ButtonWidget(QStringLiteral("Delete"), theme::primary);
     confirm->setObjectName(QStringLiteral("confirmDeleteButton"));
-    confirm->setFont(theme::font(theme::lato, 15, QFont::Bold));
+    confirm->setFont(theme::fonts::primaryAction());
     confirm->setMinimumHeight(44);
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(confirm);

@@ -21,7 +21,7 @@ DatePickerDialog::DatePickerDialog(QDate opening, QDate first, QDate last, QWidg
     calendar_->setGridVisible(false);
     calendar_->setDateRange(first, last);
     calendar_->setSelectedDate(opening);
-    calendar_->setFont(theme::font(theme::lato, 16));
+    calendar_->setFont(theme::fonts::lead());
     // Seven columns and six rows of at least 48 points: days are a finger's target.
     calendar_->setMinimumSize(7 * 56, 7 * 48);
     QTextCharFormat weekend;

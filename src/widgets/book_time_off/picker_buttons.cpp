@@ -14,7 +14,7 @@ void addPickerButtons(QBoxLayout* layout, QDialog* dialog) {
         auto* button = new QPushButton(QString::fromLatin1(text));
         button->setObjectName(QLatin1String(name));
         button->setProperty("look", "textButton");
-        button->setFont(theme::font(theme::lato, 15, QFont::DemiBold));
+        button->setFont(theme::fonts::secondaryAction());
         button->setMinimumSize(72, 44);
         button->setCursor(Qt::PointingHandCursor);
         QObject::connect(button, &QPushButton::clicked, dialog,

@@ -10,6 +10,7 @@
 #include "models/time_off_codes.h"
 #include "widgets/book_time_off/time_off_texts.h"
 #include "widgets/common/bounded_text.h"
+#include "widgets/common/styled_label.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 
@@ -20,12 +21,9 @@ constexpr int labelWidth = 120;
 
 QLabel* text(const QString& value, const char* name, const QFont& font,
              int maxChars = shown_length::message) {
-    auto* label = new QLabel;
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
+    QLabel* label =
+        styledLabel(boundedText(value, maxChars), font, QLatin1String(name), Qt::PlainText);
     label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(boundedText(value, maxChars));
     return label;
 }
 
@@ -35,18 +33,17 @@ QWidget* buildDetailRow(const QString& label, const QString& value) {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->setSpacing(0);
-    QLabel* name = text(label + QLatin1Char(':'), "detailLabel",
-                        theme::font(theme::lato, 14, QFont::DemiBold));
+    QLabel* name = text(label + QLatin1Char(':'), "detailLabel", theme::fonts::bodyEmphasis());
     name->setFixedWidth(labelWidth);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(name, 0, Qt::AlignTop);
-    layout->addWidget(text(value, "detailValue", theme::font(theme::lato, 14)), 1);
+    layout->addWidget(text(value, "detailValue", theme::fonts::body()), 1);
     return row;
 }
 
 void addTextBox(QVBoxLayout* column, const QString& heading, QLabel* body) {
     column->addSpacing(12);
-    column->addWidget(text(heading, "detailLabel", theme::font(theme::lato, 14, QFont::DemiBold)));
+    column->addWidget(text(heading, "detailLabel", theme::fonts::bodyEmphasis()));
     column->addSpacing(4);
     body->setProperty("detailBox", true);
     column->addWidget(body);
@@ -60,8 +57,8 @@ RequestDetailsDialog::RequestDetailsDialog(const TimeOffRequestModel& request, Q
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 16);
     outer->setSpacing(16);
-    outer->addWidget(text(QStringLiteral("Request Details"), "detailsTitle",
-                          theme::font(theme::lato, 20, QFont::Bold)));
+    outer->addWidget(
+        text(QStringLiteral("Request Details"), "detailsTitle", theme::fonts::dialogTitle()));
 
     auto* content = new QWidget;
     content->setFixedWidth(contentWidth);
@@ -71,14 +68,12 @@ RequestDetailsDialog::RequestDetailsDialog(const TimeOffRequestModel& request, Q
     for (const auto& [label, value] : detailRows(request)) {
         column->addWidget(buildDetailRow(label, value));
     }
-    addTextBox(
-        column, QStringLiteral("Reason:"),
-        text(request.reason, "detailReason", theme::font(theme::lato, 14), shown_length::note));
+    addTextBox(column, QStringLiteral("Reason:"),
+               text(request.reason, "detailReason", theme::fonts::body(), shown_length::note));
     QLabel* comments =
         request.comment.isEmpty()
-            ? text(QStringLiteral("No comments"), "detailNoComments", theme::font(theme::lato, 14))
-            : text(request.comment, "detailComment", theme::font(theme::lato, 14),
-                   shown_length::note);
+            ? text(QStringLiteral("No comments"), "detailNoComments", theme::fonts::body())
+            : text(request.comment, "detailComment", theme::fonts::body(), shown_length::note);
     if (request.comment.isEmpty()) {
         QFont italic = comments->font();
         italic.setItalic(true);
@@ -99,7 +94,7 @@ RequestDetailsDialog::RequestDetailsDialog(const TimeOffRequestModel& request, Q
     close->setObjectName(QStringLiteral("closeDetails"));
     close->setProperty("look", "textButton");
     close->setMinimumSize(88, 44);
-    close->setFont(theme::font(theme::lato, 14, QFont::DemiBold));
+    close->setFont(theme::fonts::bodyEmphasis());
     close->setCursor(Qt::PointingHandCursor);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     outer->addWidget(close, 0, Qt::AlignRight);

@@ -22,9 +22,9 @@ TapField::TapField(const QString& caption, IconPainter icon, QWidget* parent)
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     caption_->setObjectName(QStringLiteral("tapFieldCaption"));
-    caption_->setFont(theme::font(theme::lato, 12));
+    caption_->setFont(theme::fonts::caption());
     value_->setObjectName(QStringLiteral("tapFieldValue"));
-    value_->setFont(theme::font(theme::lato, 15, QFont::DemiBold));
+    value_->setFont(theme::fonts::secondaryAction());
     column->addWidget(caption_);
     column->addWidget(value_);
     row->addLayout(column, 1);

@@ -46,7 +46,7 @@ QLabel* label(const QString& text, const char* name, const QFont& font) {
 }
 
 QLabel* fieldError(const char* name) {
-    QLabel* error = label({}, name, theme::font(theme::lato, 12));
+    QLabel* error = label({}, name, theme::fonts::caption());
     error->setProperty("fieldError", true);
     error->hide();
     return error;
@@ -58,8 +58,7 @@ QWidget* captioned(const QString& caption, QWidget* field, QLabel* error) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(
-        label(caption, "fieldCaption", theme::font(theme::lato, 14, QFont::DemiBold)));
+    column->addWidget(label(caption, "fieldCaption", theme::fonts::bodyEmphasis()));
     column->addWidget(field);
     column->addWidget(error);
     return box;
@@ -68,7 +67,7 @@ QWidget* captioned(const QString& caption, QWidget* field, QLabel* error) {
 QComboBox* comboBox(const char* name) {
     auto* box = new DropDownWidget;
     box->setObjectName(QLatin1String(name));
-    box->setFont(theme::font(theme::lato, 15));
+    box->setFont(theme::fonts::bodyLarge());
     box->setMinimumHeight(48);
     return box;
 }
@@ -77,7 +76,7 @@ QPlainTextEdit* threeLines(const char* name, const QString& hint) {
     auto* edit = new QPlainTextEdit;
     edit->setObjectName(QLatin1String(name));
     edit->setPlaceholderText(hint);
-    edit->setFont(theme::font(theme::lato, 14));
+    edit->setFont(theme::fonts::body());
     edit->setTabChangesFocus(true);
     const int line = edit->fontMetrics().lineSpacing();
     edit->setFixedHeight(3 * line + 24);
@@ -95,7 +94,7 @@ QWidget* errorBox(const char* name) {
     auto* icon = new QLabel;
     icon->setPixmap(icons::errorCircle(20, theme::errorRed));
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* text = label({}, "formErrorText", theme::font(theme::lato, 14));
+    QLabel* text = label({}, "formErrorText", theme::fonts::body());
     text->setWordWrap(true);
     row->addWidget(text, 1);
     box->hide();
@@ -153,7 +152,7 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(label(editing ? QStringLiteral("Edit Time-Off Request")
                                       : QStringLiteral("Request Time-Off"),
-                              "formTitle", theme::font(theme::lato, 24, QFont::Bold)),
+                              "formTitle", theme::fonts::headline()),
                         1);
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("closeForm"));
@@ -211,9 +210,9 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     totalDaysBox_->setAttribute(Qt::WA_StyledBackground);
     auto* daysRow = new QHBoxLayout(totalDaysBox_);
     daysRow->setContentsMargins(16, 12, 16, 12);
-    daysRow->addWidget(label(QStringLiteral("Total Days:"), "totalDaysCaption",
-                             theme::font(theme::lato, 15, QFont::DemiBold)));
-    totalDays_ = label({}, "totalDays", theme::font(theme::lato, 15, QFont::Bold));
+    daysRow->addWidget(
+        label(QStringLiteral("Total Days:"), "totalDaysCaption", theme::fonts::secondaryAction()));
+    totalDays_ = label({}, "totalDays", theme::fonts::primaryAction());
     daysRow->addWidget(totalDays_);
     daysRow->addStretch();
     column->addWidget(totalDaysBox_);
@@ -275,7 +274,7 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     cancel_ = new QPushButton(QStringLiteral("Cancel"));
     cancel_->setObjectName(QStringLiteral("cancelForm"));
     cancel_->setProperty("look", "textButton");
-    cancel_->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
+    cancel_->setFont(theme::fonts::leadEmphasis());
     cancel_->setMinimumSize(96, 48);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel_);
@@ -283,7 +282,7 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
         editing ? QStringLiteral("Update Request") : QStringLiteral("Submit Request"),
         theme::errorRed);
     submit_->setObjectName(QStringLiteral("submitForm"));
-    submit_->setFont(theme::font(theme::lato, 16, QFont::Bold));
+    submit_->setFont(theme::fonts::leadStrong());
     submit_->setMinimumHeight(48);
     connect(submit_, &QPushButton::clicked, this, &TimeOffRequestForm::submitForm);
     buttons->addWidget(submit_);

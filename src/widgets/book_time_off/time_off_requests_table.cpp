@@ -15,6 +15,7 @@
 #include "widgets/common/bounded_text.h"
 #include "widgets/common/code_chip.h"
 #include "widgets/common/elided_label.h"
+#include "widgets/common/styled_label.h"
 #include "widgets/common/table_card.h"
 #include "widgets/common/theme.h"
 
@@ -49,12 +50,11 @@ constexpr int actionSize = 40;  // a finger's target
 // Plain and bounded: a record's texts come from the backend, and a row's height must not come
 // from rendering them.
 QLabel* cell(const QString& text, const char* name, const QFont& font, bool elided = false) {
-    QLabel* label = elided ? new ElidedLabel : new QLabel;
-    label->setObjectName(QLatin1String(name));
-    label->setFont(font);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(boundedText(text, shown_length::cell).simplified());
-    return label;
+    const QString shown = boundedText(text, shown_length::cell).simplified();
+    if (elided) {
+        return styledLabel<ElidedLabel>(shown, font, QLatin1String(name), Qt::PlainText);
+    }
+    return styledLabel(shown, font, QLatin1String(name), Qt::PlainText);
 }
 
 QWidget* stacked(QWidget* top, QWidget* bottom) {
@@ -96,11 +96,11 @@ TimeOffRequestsTable::TimeOffRequestsTable(QWidget* parent)
     emptyColumn->addStretch();
     emptyColumn->addWidget(icon, 0, Qt::AlignHCenter);
     emptyColumn->addWidget(cell(QStringLiteral("No time-off requests found"), "timeOffEmptyText",
-                                theme::font(theme::lato, 18, QFont::DemiBold)),
+                                theme::fonts::emptyTable()),
                            0, Qt::AlignHCenter);
     emptyColumn->addWidget(
         cell(QStringLiteral("Click the \"Request Time-Off\" button to create your first request"),
-             "timeOffEmptyHint", theme::font(theme::lato, 14)),
+             "timeOffEmptyHint", theme::fonts::body()),
         0, Qt::AlignHCenter);
     emptyColumn->addStretch();
 
@@ -128,8 +128,8 @@ void TimeOffRequestsTable::setRequests(const QList<TimeOffRequestModel>& request
         grid_->setColumnStretch(c, columns[c].flex);
         grid_->setColumnMinimumWidth(c, columns[c].minimumWidth);
         // Headings give way before the cells do in a narrow panel.
-        auto* heading = cell(columns[c].heading, "timeOffHeading",
-                             theme::font(theme::lato, 14, QFont::Bold), true);
+        auto* heading =
+            cell(columns[c].heading, "timeOffHeading", theme::fonts::tableHeading(), true);
         heading->setFixedHeight(headingHeight);
         grid_->addWidget(heading, 0, c);
     }
@@ -148,12 +148,12 @@ void TimeOffRequestsTable::addRow(int row, const TimeOffRequestModel& request) {
 
     const int at = row + 1;
     grid_->setRowMinimumHeight(at, rowHeight);
-    const QFont small = theme::font(theme::lato, 12, QFont::DemiBold);
-    grid_->addWidget(stacked(cell(request.reason, "timeOffReason",
-                                  theme::font(theme::lato, 14, QFont::DemiBold), true),
-                             cell(leaveTypeText(request.type), "timeOffLeaveType",
-                                  theme::font(theme::lato, 12), true)),
-                     at, 0);
+    const QFont small = theme::fonts::captionEmphasis();
+    grid_->addWidget(
+        stacked(
+            cell(request.reason, "timeOffReason", theme::fonts::bodyEmphasis(), true),
+            cell(leaveTypeText(request.type), "timeOffLeaveType", theme::fonts::caption(), true)),
+        at, 0);
     grid_->addWidget(
         stacked(cell(QStringLiteral("Start: ") + timeoff::formatDateTime(request.startDate),
                      "timeOffDates", small),
@@ -164,7 +164,7 @@ void TimeOffRequestsTable::addRow(int row, const TimeOffRequestModel& request) {
         cell(timeoff::dayCount(request.totalDaysCalculated()), "timeOffDuration", small), at, 2,
         Qt::AlignLeft | Qt::AlignVCenter);
     grid_->addWidget(cell(supervisorShortName(request.supervisorName), "timeOffSupervisor",
-                          theme::font(theme::lato, 14, QFont::DemiBold), true),
+                          theme::fonts::bodyEmphasis(), true),
                      at, 3);
     grid_->addWidget(cell(request.feedBack.value_or(QString()), "timeOffResponse", small, true), at,
                      4);
@@ -176,7 +176,7 @@ void TimeOffRequestsTable::addRow(int row, const TimeOffRequestModel& request) {
     grid_->addWidget(priorityChip, at, 6, Qt::AlignLeft | Qt::AlignVCenter);
     const TimeOffStatusCode status = timeOffStatus(request.status);
     auto* statusChip = new CodeChip(status.displayText, timeoff::statusColor(status.key), 16,
-                                    theme::font(theme::lato, 12, QFont::Bold));
+                                    theme::fonts::captionStrong());
     statusChip->setObjectName(QStringLiteral("timeOffStatus"));
     grid_->addWidget(statusChip, at, 7, Qt::AlignLeft | Qt::AlignVCenter);
     grid_->addWidget(actionsOf(request), at, 8, Qt::AlignLeft | Qt::AlignVCenter);

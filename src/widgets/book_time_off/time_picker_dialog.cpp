@@ -27,7 +27,7 @@ QToolButton* stepper(const char* name, bool up) {
 QLabel* digits(const char* name) {
     auto* label = new QLabel;
     label->setObjectName(QLatin1String(name));
-    label->setFont(theme::font(theme::lato, 44, QFont::Bold));
+    label->setFont(theme::fonts::pickerDigits());
     label->setAlignment(Qt::AlignCenter);
     label->setMinimumWidth(96);
     return label;

@@ -1,29 +1,13 @@
 #include "widgets/common/action_icons.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
+
+#include "widgets/common/icon_canvas.h"
 
 namespace icons {
 
 namespace {
-
-// Paints on a square of side 24, scaled to the icon's size, with a round pen of the colour.
-QPixmap lines(int size, const QColor& color, const std::function<void(QPainter&)>& paint,
-              qreal penWidth = 2.0) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 24.0, size / 24.0);
-    painter.setPen(QPen(color, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    paint(painter);
-    return pixmap;
-}
 
 void chevron(QPainter& p, bool up) {
     const qreal y1 = up ? 15 : 9;

@@ -10,11 +10,11 @@ FormFieldWidget::FormFieldWidget(const QString& label, QWidget* editor, QWidget*
     : QWidget(parent), editor_(editor), error_(new QLabel) {
     auto* caption = new QLabel(label);
     caption->setObjectName(QStringLiteral("fieldLabel"));
-    caption->setFont(theme::font(theme::montserrat, 14, QFont::DemiBold));
+    caption->setFont(theme::fonts::fieldCaption());
     editor_->setMinimumHeight(editorHeight);
-    editor_->setFont(theme::font(theme::montserrat, 18));
+    editor_->setFont(theme::fonts::fieldEntry());
     error_->setObjectName(QStringLiteral("fieldError"));
-    error_->setFont(theme::font(theme::montserrat, 13));
+    error_->setFont(theme::fonts::fieldMessage());
     error_->setWordWrap(true);
     error_->hide();
 

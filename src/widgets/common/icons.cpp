@@ -1,26 +1,11 @@
 #include "widgets/common/icons.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
+
+#include "widgets/common/icon_canvas.h"
 
 namespace icons {
-
-namespace {
-
-QPixmap painted(int size, const std::function<void(QPainter&, qreal)>& paint) {
-    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(QSize(size, size) * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint(painter, size);
-    return pixmap;
-}
-
-}  // namespace
 
 void paintCheckMark(QPainter& painter, const QRectF& box, const QColor& color) {
     QPainterPath mark;
@@ -87,9 +72,7 @@ QPixmap refresh(int size, const QColor& color) {
         head.lineTo(s * 0.92, s * 0.22);
         head.lineTo(s * 0.60, s * 0.40);
         head.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawPath(head);
+        fill(p, head, color);
     });
 }
 
@@ -146,26 +129,28 @@ QPixmap home(int size, const QColor& color) {
         house.lineTo(s * 0.20, s * 0.50);
         house.lineTo(s * 0.08, s * 0.50);
         house.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawPath(house);
+        fill(p, house, color);
     });
 }
 
-QPixmap chevronRight(int size, const QColor& color) {
+namespace {
+
+// A chevron through three points given in parts of the icon's side.
+QPixmap chevron(int size, const QColor& color, QPointF from, QPointF tip, QPointF to) {
     return painted(size, [&](QPainter& p, qreal s) {
         p.setPen(QPen(color, s * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(s * 0.38, s * 0.22), QPointF(s * 0.66, s * 0.50),
-                                  QPointF(s * 0.38, s * 0.78)}));
+        p.drawPolyline(QPolygonF({from * s, tip * s, to * s}));
     });
+}
+
+}  // namespace
+
+QPixmap chevronRight(int size, const QColor& color) {
+    return chevron(size, color, QPointF(0.38, 0.22), QPointF(0.66, 0.50), QPointF(0.38, 0.78));
 }
 
 QPixmap chevronDown(int size, const QColor& color) {
-    return painted(size, [&](QPainter& p, qreal s) {
-        p.setPen(QPen(color, s * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygonF({QPointF(s * 0.22, s * 0.38), QPointF(s * 0.50, s * 0.66),
-                                  QPointF(s * 0.78, s * 0.38)}));
-    });
+    return chevron(size, color, QPointF(0.22, 0.38), QPointF(0.50, 0.66), QPointF(0.78, 0.38));
 }
 
 QPixmap arrowForward(int size, const QColor& color) {
@@ -193,9 +178,7 @@ QPixmap phone(int size, const QColor& color) {
         handset.cubicTo(s * 0.40, s * 0.80, s * 0.20, s * 0.60, s * 0.12, s * 0.30);
         handset.cubicTo(s * 0.10, s * 0.22, s * 0.12, s * 0.16, s * 0.20, s * 0.14);
         handset.closeSubpath();
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawPath(handset);
+        fill(p, handset, color);
     });
 }
 

@@ -2,21 +2,20 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 
 #include "widgets/common/theme.h"
 
 LinkLineWidget::LinkLineWidget(Look look, const QString& question, const QString& link,
                                QWidget* parent)
-    : QWidget(parent), question_(new QLabel(question)), link_(new QLabel(link)) {
+    : TapWidget(parent), question_(new QLabel(question)), link_(new QLabel(link)) {
     setProperty("look", look == Look::blue ? QStringLiteral("blue") : QStringLiteral("red"));
     setCursor(Qt::PointingHandCursor);
     // A touch target of a finger's height, though the text is smaller.
     setMinimumHeight(48);
     question_->setObjectName(QStringLiteral("linkQuestion"));
-    question_->setFont(theme::font(theme::lato, 16));
+    question_->setFont(theme::fonts::lead());
     link_->setObjectName(QStringLiteral("linkText"));
-    QFont linkFont = theme::font(theme::lato, 16, look == Look::blue ? QFont::Bold : QFont::Black);
+    QFont linkFont = look == Look::blue ? theme::fonts::leadStrong() : theme::fonts::leadLink();
     linkFont.setUnderline(true);
     link_->setFont(linkFont);
     for (QLabel* label : {question_, link_}) {
@@ -38,17 +37,4 @@ void LinkLineWidget::setTexts(const QString& question, const QString& link) {
 
 QString LinkLineWidget::text() const {
     return question_->text() + link_->text();
-}
-
-void LinkLineWidget::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void LinkLineWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
-    pressed_ = false;
-    if (tap) {
-        emit tapped();
-    }
 }

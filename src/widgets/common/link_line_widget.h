@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "widgets/common/tap_widget.h"
 
 class QLabel;
 
 // One tappable sentence: a plain question followed by an underlined bold link text. A tap
 // anywhere on the line counts. The style sheet colours the link by the look.
-class LinkLineWidget : public QWidget {
+class LinkLineWidget : public TapWidget {
     Q_OBJECT
 
   public:
@@ -18,15 +18,7 @@ class LinkLineWidget : public QWidget {
     void setTexts(const QString& question, const QString& link);
     QString text() const;
 
-  signals:
-    void tapped();
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
   private:
     QLabel* question_;
     QLabel* link_;
-    bool pressed_ = false;
 };

@@ -28,7 +28,7 @@ MessageBoxWidget::MessageBoxWidget(Look look, QWidget* parent)
     // The style sheet picks the ground by this property.
     setProperty("look", look == Look::error ? QStringLiteral("error") : QStringLiteral("warning"));
     text_->setWordWrap(true);
-    text_->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
+    text_->setFont(theme::fonts::leadEmphasis());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(12);

@@ -60,7 +60,7 @@ void Notices::show(const QString& text, const QColor& background, QFont::Weight 
     if (bar_) {
         // A punch's notice may carry the backend's reason.
         showOutsideText(*bar_, text, shown_length::message);
-        bar_->setFont(theme::font(theme::lato, pointSize, weight));
+        bar_->setFont(theme::fonts::notice(pointSize, weight));
         bar_->setGround(background);
         placeBar();
         bar_->show();

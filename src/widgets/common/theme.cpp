@@ -7,12 +7,170 @@
 
 namespace theme {
 
-QFont font(const QString& family, int size, QFont::Weight weight) {
+namespace {
+
+QFont font(const QString& family, int size, QFont::Weight weight = QFont::Normal) {
     QFont result(family);
     result.setPixelSize(size);
     result.setWeight(weight);
     return result;
 }
+
+}  // namespace
+
+namespace fonts {
+
+QFont footnote() {
+    return font(lato, 10);
+}
+
+QFont badge() {
+    QFont result = font(lato, 10, QFont::Medium);
+    result.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    return result;
+}
+
+QFont chipLabel() {
+    return font(lato, 11);
+}
+
+QFont caption() {
+    return font(lato, 12);
+}
+
+QFont captionEmphasis() {
+    return font(lato, 12, QFont::DemiBold);
+}
+
+QFont captionStrong() {
+    return font(lato, 12, QFont::Bold);
+}
+
+QFont tableCell() {
+    return font(lato, 13, QFont::DemiBold);
+}
+
+QFont tableHours() {
+    return font(lato, 13, QFont::Bold);
+}
+
+QFont body() {
+    return font(lato, 14);
+}
+
+QFont bodyEmphasis() {
+    return font(lato, 14, QFont::DemiBold);
+}
+
+QFont tableHeading() {
+    return font(lato, 14, QFont::Bold);
+}
+
+QFont bodyLarge() {
+    return font(lato, 15);
+}
+
+QFont secondaryAction() {
+    return font(lato, 15, QFont::DemiBold);
+}
+
+QFont primaryAction() {
+    return font(lato, 15, QFont::Bold);
+}
+
+QFont lead() {
+    return font(lato, 16);
+}
+
+QFont leadEmphasis() {
+    return font(lato, 16, QFont::DemiBold);
+}
+
+QFont leadStrong() {
+    return font(lato, 16, QFont::Bold);
+}
+
+QFont leadLink() {
+    return font(lato, 16, QFont::Black);
+}
+
+QFont emptyTable() {
+    return font(lato, 18, QFont::DemiBold);
+}
+
+QFont button() {
+    return font(lato, 18, QFont::Bold);
+}
+
+QFont dialogTitle() {
+    return font(lato, 20, QFont::Bold);
+}
+
+QFont workTitle() {
+    return font(lato, 24, QFont::DemiBold);
+}
+
+QFont headline() {
+    return font(lato, 24, QFont::Bold);
+}
+
+QFont welcome() {
+    return font(lato, 32, QFont::ExtraBold);
+}
+
+QFont pickerDigits() {
+    return font(lato, 44, QFont::Bold);
+}
+
+QFont notice(int size, QFont::Weight weight) {
+    return font(lato, size, weight);
+}
+
+QFont fieldMessage() {
+    return font(montserrat, 13);
+}
+
+QFont fieldCaption() {
+    return font(montserrat, 14, QFont::DemiBold);
+}
+
+QFont subtitle() {
+    return font(montserrat, 16);
+}
+
+QFont subheading() {
+    return font(montserrat, 16, QFont::DemiBold);
+}
+
+QFont fieldEntry() {
+    return font(montserrat, 18);
+}
+
+QFont appBarDate() {
+    return font(montserrat, 18, QFont::DemiBold);
+}
+
+QFont pill() {
+    return font(montserrat, 18, QFont::Bold);
+}
+
+QFont rowTitle() {
+    return font(montserrat, 22, QFont::Bold);
+}
+
+QFont formTitle() {
+    return font(montserrat, 24, QFont::Bold);
+}
+
+QFont profileName() {
+    return font(montserrat, 24, QFont::ExtraBold);
+}
+
+QFont appBarClock() {
+    return font(openSans, 40);
+}
+
+}  // namespace fonts
 
 QString assetPath(const QString& asset) {
     return QStringLiteral(":/") + asset;

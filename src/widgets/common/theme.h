@@ -78,8 +78,56 @@ inline const QString lato = QStringLiteral("Lato");
 inline const QString montserrat = QStringLiteral("Montserrat");
 inline const QString openSans = QStringLiteral("Open Sans");
 
-// A font whose size is in logical points of the design, used as device-independent pixels.
-QFont font(const QString& family, int size, QFont::Weight weight = QFont::Normal);
+// The type scale: every text of the views takes its role by name. Sizes are logical points of
+// the design, used as device-independent pixels; roles that share a family and size differ in
+// weight on purpose.
+namespace fonts {
+
+// Lato, the text of the kiosk.
+QFont footnote();         // 10: the version footer, the camera's failure text
+QFont badge();            // 10 medium, spaced: the version footer's environment badge
+QFont chipLabel();        // 11: the camera's Retake chip
+QFont caption();          // 12: field captions and messages, the camera's texts, chips
+QFont captionEmphasis();  // 12 semi-bold: small cells and boxes of the tables
+QFont captionStrong();    // 12 bold: status chips, the camera's Capture button
+QFont tableCell();        // 13 semi-bold: time sheet cells
+QFont tableHours();       // 13 bold: worked hours in the time sheet
+QFont body();             // 14: plain texts, the picker's search and rows
+QFont bodyEmphasis();     // 14 semi-bold: labels, page counts, the profile card's lines
+QFont tableHeading();     // 14 bold: table headings
+QFont bodyLarge();        // 15: dialog texts, the form's choice box
+QFont secondaryAction();  // 15 semi-bold: secondary buttons, tap fields' values
+QFont primaryAction();    // 15 bold: primary buttons of the time-off views
+QFont lead();             // 16: sentences under a title, the calendar
+QFont leadEmphasis();     // 16 semi-bold: message boxes, work pills, the picker's heading
+QFont leadStrong();       // 16 bold: blue links, "Ready to scan", the form's Submit
+QFont leadLink();         // 16 black: the links in dark ink
+QFont emptyTable();       // 18 semi-bold: "no data" in place of a table
+QFont button();           // 18 bold: the kiosk's large buttons
+QFont dialogTitle();      // 20 bold
+QFont workTitle();        // 24 semi-bold: "What did you work on?"
+QFont headline();         // 24 bold: the shift ring's time, the form's title
+QFont welcome();          // 32 extra-bold: the home screen's greeting
+QFont pickerDigits();     // 44 bold: the time picker's hours and minutes
+// The notice bar, at the size and weight its caller asks for.
+QFont notice(int size, QFont::Weight weight);
+
+// Montserrat, the headings and forms of the profile and sign-up.
+QFont fieldMessage();  // 13: a form field's error
+QFont fieldCaption();  // 14 semi-bold: a form field's caption
+QFont subtitle();      // 16: the sign-up form's subtitle
+QFont subheading();    // 16 semi-bold: the job title, sign-up labels and links
+QFont fieldEntry();    // 18: a form field's text
+QFont appBarDate();    // 18 semi-bold
+QFont pill();          // 18 bold: choice pills
+QFont rowTitle();      // 22 bold: a screen's title row
+QFont formTitle();     // 24 bold: the sign-up form's title
+QFont profileName();   // 24 extra-bold: the name on the profile card
+
+// Open Sans, the clock.
+QFont appBarClock();  // 40
+
+}  // namespace fonts
 
 // The path of one of our pictures ("assets/logo.png" -> ":/assets/logo.png").
 QString assetPath(const QString& asset);

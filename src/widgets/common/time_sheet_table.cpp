@@ -82,11 +82,11 @@ class TimeSheetRowsView : public QWidget {
   public:
     explicit TimeSheetRowsView(QWidget* parent = nullptr)
         : QWidget(parent)
-        , headingFont_(theme::font(theme::lato, 14, QFont::Bold))
-        , cellFont_(theme::font(theme::lato, 13, QFont::DemiBold))
-        , hoursFont_(theme::font(theme::lato, 13, QFont::Bold))
-        , chipFont_(theme::font(theme::lato, 12, QFont::Bold))
-        , boxFont_(theme::font(theme::lato, 12, QFont::DemiBold)) {}
+        , headingFont_(theme::fonts::tableHeading())
+        , cellFont_(theme::fonts::tableCell())
+        , hoursFont_(theme::fonts::tableHours())
+        , chipFont_(theme::fonts::captionStrong())
+        , boxFont_(theme::fonts::captionEmphasis()) {}
 
     void setRows(QList<TimeSheetCells> rows) {
         cells_ = std::move(rows);
@@ -277,7 +277,7 @@ QWidget* TimeSheetTable::statePage(const QPixmap& icon, const QString& text,
     picture->setPixmap(icon);
     auto* label = new QLabel(text);
     label->setObjectName(objectName + QStringLiteral("Text"));
-    label->setFont(theme::font(theme::lato, 18, QFont::DemiBold));
+    label->setFont(theme::fonts::emptyTable());
     column->addStretch();
     column->addWidget(picture, 0, Qt::AlignHCenter);
     column->addWidget(label, 0, Qt::AlignHCenter);

@@ -22,7 +22,7 @@ TitleRowWidget::TitleRowWidget(const QString& title, QWidget* parent)
     chevron->setPixmap(icons::chevronRight(24, theme::grey600));
 
     title_->setObjectName(QStringLiteral("screenTitle"));
-    title_->setFont(theme::font(theme::montserrat, 22, QFont::Bold));
+    title_->setFont(theme::fonts::rowTitle());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
