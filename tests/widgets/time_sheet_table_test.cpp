@@ -1,6 +1,7 @@
 #include "widgets/common/time_sheet_table.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 
