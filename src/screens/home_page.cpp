@@ -31,6 +31,16 @@ namespace {
 
 const QString noCardText = QStringLiteral("No card detected. Please try again.");
 
+// Shown when it has a text; its label named for the tests and the style sheet.
+MessageBoxWidget* hiddenMessageBox(MessageBoxWidget::Look look, const QString& objectName,
+                                   const QString& textName) {
+    auto* box = new MessageBoxWidget(look);
+    box->setObjectName(objectName);
+    box->textLabel()->setObjectName(textName);
+    box->hide();
+    return box;
+}
+
 QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
     const QPixmap cover =
         source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
@@ -436,10 +446,8 @@ QWidget* HomePage::buildAppBar() {
 }
 
 QWidget* HomePage::buildErrorMessage() {
-    errorBox_ = new MessageBoxWidget(MessageBoxWidget::Look::error);
-    errorBox_->setObjectName(QStringLiteral("errorBox"));
-    errorBox_->textLabel()->setObjectName(QStringLiteral("errorText"));
-    errorBox_->hide();
+    errorBox_ = hiddenMessageBox(MessageBoxWidget::Look::error, QStringLiteral("errorBox"),
+                                 QStringLiteral("errorText"));
     return errorBox_;
 }
 
@@ -551,10 +559,9 @@ QWidget* HomePage::buildFocusButton() {
 }
 
 QWidget* HomePage::buildCountdownMessage() {
-    countdownBox_ = new MessageBoxWidget(MessageBoxWidget::Look::warning);
-    countdownBox_->setObjectName(QStringLiteral("countdownNotice"));
-    countdownBox_->textLabel()->setObjectName(QStringLiteral("countdownText"));
-    countdownBox_->hide();
+    countdownBox_ =
+        hiddenMessageBox(MessageBoxWidget::Look::warning, QStringLiteral("countdownNotice"),
+                         QStringLiteral("countdownText"));
     return countdownBox_;
 }
 

@@ -25,3 +25,11 @@ QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& 
     context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
     co_return QString();
 }
+
+QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& context,
+                                                                  ViewGuard shown, QString number,
+                                                                  CardCheckReading reading) {
+    return checkNumberAndOpenClockScreen(
+        context, [shown] { return static_cast<bool>(shown); }, std::move(number),
+        std::move(reading));
+}

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "models/card_check_result.h"
+#include "shell/screen.h"
 
 class KioskContext;
 
@@ -16,4 +17,9 @@ class KioskContext;
 QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& context,
                                                                   std::function<bool()> stillWanted,
                                                                   QString number,
+                                                                  CardCheckReading reading);
+
+// The same for a check that only its screen's disposal ends.
+QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& context,
+                                                                  ViewGuard shown, QString number,
                                                                   CardCheckReading reading);

@@ -317,12 +317,10 @@ QCoro::Task<> RegisterScreen::quickCheckAndProceed() {
     beginWait();
 
     // Named arguments: GCC 12 may destroy a temporary of a co_await expression twice.
-    std::function<bool()> stillShown = [shown = guard()] {
-        return static_cast<bool>(shown);
-    };
+    ViewGuard shown = guard();
     CardCheckReading reading = quickClockInReading();
     const std::optional<QString> error = co_await checkNumberAndOpenClockScreen(
-        context_, std::move(stillShown), digits, std::move(reading));
+        context_, std::move(shown), digits, std::move(reading));
     if (!error) {
         co_return;
     }

@@ -228,15 +228,22 @@ QWidget* ProfileCardWidget::buildClockInFace() {
         pills_ << pill;
     }
     column->addWidget(pillRow_);
-    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), theme::cancelRed);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    auto* clockInButton = new ButtonWidget(QStringLiteral("Clock-In"), theme::punchGreen);
-    clockInButton->setObjectName(QStringLiteral("clockInButton"));
-    connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
-    connect(clockInButton, &QPushButton::clicked, this, &ProfileCardWidget::clockIn);
-    column->addWidget(buttonRow(cancelButton, clockInButton));
+    column->addWidget(punchButtons(QStringLiteral("Clock-In"), QStringLiteral("clockInButton"),
+                                   &ProfileCardWidget::clockIn));
     column->addStretch();
     return face;
+}
+
+// Cancel beside the face's punch button.
+QWidget* ProfileCardWidget::punchButtons(const QString& text, const QString& objectName,
+                                         void (ProfileCardWidget::*punch)()) {
+    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), theme::cancelRed);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    auto* punchButton = new ButtonWidget(text, theme::punchGreen);
+    punchButton->setObjectName(objectName);
+    connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
+    connect(punchButton, &QPushButton::clicked, this, punch);
+    return buttonRow(cancelButton, punchButton);
 }
 
 QWidget* ProfileCardWidget::buildClockOutFace() {
@@ -244,13 +251,8 @@ QWidget* ProfileCardWidget::buildClockOutFace() {
     auto* column = new QVBoxLayout(face);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* cancelButton = new ButtonWidget(QStringLiteral("Cancel"), theme::cancelRed);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    auto* clockOutButton = new ButtonWidget(QStringLiteral("Clock-Out"), theme::punchGreen);
-    clockOutButton->setObjectName(QStringLiteral("clockOutButton"));
-    connect(cancelButton, &QPushButton::clicked, this, &ProfileCardWidget::cancel);
-    connect(clockOutButton, &QPushButton::clicked, this, &ProfileCardWidget::clockOut);
-    column->addWidget(buttonRow(cancelButton, clockOutButton));
+    column->addWidget(punchButtons(QStringLiteral("Clock-Out"), QStringLiteral("clockOutButton"),
+                                   &ProfileCardWidget::clockOut));
     clockedInAt_ = label(QString(), theme::font(theme::lato, 14, QFont::DemiBold),
                          QStringLiteral("clockedInAt"));
     clockedInAt_->setAlignment(Qt::AlignCenter);

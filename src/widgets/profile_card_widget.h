@@ -57,6 +57,8 @@ class ProfileCardWidget : public QWidget {
 
     QWidget* buildClockInFace();
     QWidget* buildClockOutFace();
+    QWidget* punchButtons(const QString& text, const QString& objectName,
+                          void (ProfileCardWidget::*punch)());
     void redraw();
 
     const Clock& clock_;
