@@ -16,7 +16,7 @@ TimeSheetRows readTimeSheetRows(const BackendResponse& response) {
         return TimeSheetRows{
             true, QStringLiteral("Error loading time sheet data: the rows are not a list"), {}};
     }
-    return TimeSheetRows{
-        false, QString(),
-        cappedList(rows.toArray(), kMaxTimeSheetRows, QStringLiteral("time sheet"))};
+    return TimeSheetRows{false, QString(),
+                         readTimeSheetRowList(cappedList(rows.toArray(), kMaxTimeSheetRows,
+                                                         QStringLiteral("time sheet")))};
 }

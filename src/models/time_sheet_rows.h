@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QJsonArray>
+#include <QList>
 #include <QString>
 
 #include "models/backend_response.h"
 #include "models/capped_list.h"
+#include "models/time_sheet_row.h"
 
 // The rows of the current period as the clock screen holds them, read from the answer of the
 // timesheet fetch.
@@ -14,7 +15,7 @@ struct TimeSheetRows {
     // When failed: the line for the debug console (no token, no card number).
     QString failure;
     // At most kMaxTimeSheetRows, in the order the backend sent them; empty when failed.
-    QJsonArray rows;
+    QList<TimeSheetRow> rows;
 };
 
 // Logs a line when it had to cut the list.

@@ -2,7 +2,6 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QStackedWidget>

@@ -2,10 +2,11 @@
 
 #include <QCoroTask>
 #include <QDateTime>
-#include <QJsonArray>
+#include <QList>
 #include <QTimer>
 #include <optional>
 
+#include "models/time_sheet_row.h"
 #include "models/user_model.h"
 #include "services/site_fix.h"
 #include "shell/screen.h"
@@ -72,7 +73,7 @@ class ClockInOutScreen : public Screen {
     QString punchType_;
     QStringList selectedWorkDone_;
     QTabWidget* tabController_ = nullptr;
-    QJsonArray timeSheetData_;
+    QList<TimeSheetRow> timeSheetData_;
     bool didFetchDeviceInfo_ = false;
     std::optional<QByteArray> capturedImage_;
     bool isLoading_ = false;

@@ -9,11 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <functional>
 
 #include "context/kiosk_context.h"
 #include "models/card_check_result.h"
-#include "models/employee_record.h"
 #include "screens/inactivity_banner.h"
+#include "screens/number_check.h"
 #include "utils/clock_texts.h"
 #include "utils/log_categories.h"
 #include "utils/precise_sleep.h"
@@ -29,6 +30,16 @@
 namespace {
 
 const QString noCardText = QStringLiteral("No card detected. Please try again.");
+
+// Shown when it has a text; its label named for the tests and the style sheet.
+MessageBoxWidget* hiddenMessageBox(MessageBoxWidget::Look look, const QString& objectName,
+                                   const QString& textName) {
+    auto* box = new MessageBoxWidget(look);
+    box->setObjectName(objectName);
+    box->textLabel()->setObjectName(textName);
+    box->hide();
+    return box;
+}
 
 QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
     const QPixmap cover =
@@ -128,29 +139,19 @@ QCoro::Task<> HomePage::checkCard() {
     setLoadingState(true);
 
     const ViewGuard shown = guard();
-    KioskContext& context = context_;
-    const QString cardId = *cardId_;
-    const BackendResponse response = co_await context.backend().fetchUserInfo(cardId);
-    const auto newest = [shown, this, generation] {
+    // Named arguments: GCC 12 may destroy a temporary of a co_await expression twice.
+    std::function<bool()> newest = [shown, this, generation] {
         return shown && generation == checkGeneration_;
     };
-    if (!newest()) {
+    QString cardId = *cardId_;
+    CardCheckReading reading = homeCardCheckReading();
+    const std::optional<QString> error = co_await checkNumberAndOpenClockScreen(
+        context_, std::move(newest), std::move(cardId), std::move(reading));
+    if (!error) {
         co_return;
     }
-    const CardCheckResult result = readCardCheck(response, homeCardCheckReading());
-    QString error = result.errorText;
-    if (result.found()) {
-        const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, cardId);
-        if (!newest()) {
-            co_return;
-        }
-        if (stored) {
-            context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
-        }
-        error = stored ? QString() : cardCheckFailedText;
-    }
-    if (!error.isEmpty()) {
-        setErrorMessage(error);
+    if (!error->isEmpty()) {
+        setErrorMessage(*error);
     }
     setLoadingState(false);
 }
@@ -445,10 +446,8 @@ QWidget* HomePage::buildAppBar() {
 }
 
 QWidget* HomePage::buildErrorMessage() {
-    errorBox_ = new MessageBoxWidget(MessageBoxWidget::Look::error);
-    errorBox_->setObjectName(QStringLiteral("errorBox"));
-    errorBox_->textLabel()->setObjectName(QStringLiteral("errorText"));
-    errorBox_->hide();
+    errorBox_ = hiddenMessageBox(MessageBoxWidget::Look::error, QStringLiteral("errorBox"),
+                                 QStringLiteral("errorText"));
     return errorBox_;
 }
 
@@ -560,10 +559,9 @@ QWidget* HomePage::buildFocusButton() {
 }
 
 QWidget* HomePage::buildCountdownMessage() {
-    countdownBox_ = new MessageBoxWidget(MessageBoxWidget::Look::warning);
-    countdownBox_->setObjectName(QStringLiteral("countdownNotice"));
-    countdownBox_->textLabel()->setObjectName(QStringLiteral("countdownText"));
-    countdownBox_->hide();
+    countdownBox_ =
+        hiddenMessageBox(MessageBoxWidget::Look::warning, QStringLiteral("countdownNotice"),
+                         QStringLiteral("countdownText"));
     return countdownBox_;
 }
 

@@ -4,10 +4,11 @@
 #include "models/employee_record.h"
 
 QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& context,
-                                                                  ViewGuard shown, QString number,
+                                                                  std::function<bool()> stillWanted,
+                                                                  QString number,
                                                                   CardCheckReading reading) {
     const BackendResponse response = co_await context.backend().fetchUserInfo(number);
-    if (!shown) {
+    if (!stillWanted()) {
         co_return std::nullopt;
     }
     const CardCheckResult result = readCardCheck(response, reading);
@@ -15,7 +16,7 @@ QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& 
         co_return result.errorText;
     }
     const bool stored = co_await storeEmployeeRecord(context.store(), *result.record, number);
-    if (!shown) {
+    if (!stillWanted()) {
         co_return std::nullopt;
     }
     if (!stored) {
@@ -23,4 +24,12 @@ QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& 
     }
     context.navigator().pushNamed(QStringLiteral("/clockInOutScreen"));
     co_return QString();
+}
+
+QCoro::Task<std::optional<QString>> checkNumberAndOpenClockScreen(KioskContext& context,
+                                                                  ViewGuard shown, QString number,
+                                                                  CardCheckReading reading) {
+    return checkNumberAndOpenClockScreen(
+        context, [shown] { return static_cast<bool>(shown); }, std::move(number),
+        std::move(reading));
 }

@@ -3,22 +3,10 @@
 #include <QJsonObject>
 
 #include "backend/services.h"
+#include "models/punch_reply.h"
 #include "platform/clock.h"
 #include "services/azure_blob_service.h"
 #include "utils/date_time_text.h"
-#include "utils/json_text.h"
-
-namespace {
-
-std::optional<QString> messageOf(const QJsonObject& data) {
-    const QJsonValue message = data.value(QLatin1String("message"));
-    if (message.isUndefined()) {
-        return std::nullopt;
-    }
-    return jsonText(message);
-}
-
-}  // namespace
 
 QCoro::Task<PunchOutcome> punchClock(KioskBackend& backend, AzureBlobService& blobs,
                                      const Clock& clock, PunchRequest request) {
@@ -41,8 +29,6 @@ QCoro::Task<PunchOutcome> punchClock(KioskBackend& backend, AzureBlobService& bl
             *upload.blobUrl);
     }
     const BackendResponse response = co_await backend.clockInOutApiCall(body);
-    const QJsonObject data = response.data.toObject();
-    const bool punched = response.statusCode == 200 && data.value(QLatin1String("status")) ==
-                                                           QJsonValue(QStringLiteral("success"));
-    co_return PunchOutcome{punched, selfieStored, messageOf(data)};
+    const PunchReply reply = readPunchReply(response);
+    co_return PunchOutcome{reply.punched, selfieStored, reply.message};
 }

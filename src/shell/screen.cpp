@@ -5,18 +5,30 @@
 
 #include "utils/log_categories.h"
 
-ViewGuard::ViewGuard(const QWidget* view) : view_(view) {
+namespace {
+
+const Screen* screenOf(const QWidget* view) {
     for (const QWidget* w = view; w != nullptr; w = w->parentWidget()) {
         if (const auto* screen = qobject_cast<const Screen*>(w)) {
-            screen_ = screen;
-            onScreen_ = true;
-            return;
+            return screen;
         }
     }
+    return nullptr;
 }
 
+}  // namespace
+
+ViewGuard::ViewGuard(const QWidget* view)
+    : view_(view), screen_(screenOf(view)), onScreen_(screen_ != nullptr) {}
+
+// The screen is looked up again as well: a view made before it was placed (a camera view that
+// starts opening in its constructor) lies on a screen by the time its wait ends.
 ViewGuard::operator bool() const {
-    return view_ && (!onScreen_ || (screen_ && screen_->isMounted()));
+    if (!view_ || (onScreen_ && !(screen_ && screen_->isMounted()))) {
+        return false;
+    }
+    const Screen* screenNow = screenOf(view_);
+    return !screenNow || screenNow->isMounted();
 }
 
 Screen::Screen(QWidget* parent) : QWidget(parent) {}

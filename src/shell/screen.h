@@ -10,9 +10,9 @@ class Screen;
 //     const ViewGuard shown(this);     // in a screen: const ViewGuard shown = guard();
 //     co_await ...;
 //     if (!shown) co_return;
-// It holds while the view exists and, when it lay on a screen as the guard was taken, while that
-// screen has not been disposed: the navigator disposes a popped screen at once and deletes it
-// later, so a late reply must not reach its views in between.
+// It holds while the view exists and while neither the screen it lay on as the guard was taken
+// nor the one it lies on now has been disposed: the navigator disposes a popped screen at once
+// and deletes it later, so a late reply must not reach its views in between.
 class ViewGuard {
   public:
     explicit ViewGuard(const QWidget* view);

@@ -1,6 +1,6 @@
 #include "widgets/card_reader_input.h"
 
-#include <QPointer>
+#include "shell/screen.h"
 
 CardReaderInput::CardReaderInput(std::chrono::milliseconds debounce, QWidget* parent)
     : QLineEdit(parent) {
@@ -13,9 +13,9 @@ CardReaderInput::CardReaderInput(std::chrono::milliseconds debounce, QWidget* pa
     debounceTimer_.setTimerType(Qt::PreciseTimer);
     debounceTimer_.setInterval(debounce);
     connect(&debounceTimer_, &QTimer::timeout, this, [this] {
-        QPointer<CardReaderInput> self(this);
+        const ViewGuard shown(this);
         emit typingEnded(pendingText_);
-        if (self) {
+        if (shown) {
             clear();
         }
     });

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "platform/camera_choice.h"
+#include "shell/screen.h"
 #include "utils/log_categories.h"
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/icons.h"
@@ -198,26 +198,27 @@ QCoro::Task<> FaceCaptureWidget::initCamera() {
     isInitializing_ = true;
     setCaptureState(CaptureState::Initializing);
 
-    QPointer<FaceCaptureWidget> self(this);
+    const ViewGuard shown(this);
     co_await releaseCamera({.invalidatePendingInit = false, .showInitializing = false});
-    if (!self) {
+    if (!shown) {
         co_return;
     }
     co_await openSelectedCamera(run);
     // A newer opening owns the flag once this one is stale.
-    if (self && run == initGeneration_) {
-        isInitializing_ = false;
+    if (!shown || run != initGeneration_) {
+        co_return;
     }
+    isInitializing_ = false;
 }
 
 QCoro::Task<> FaceCaptureWidget::openSelectedCamera(int run) {
-    QPointer<FaceCaptureWidget> self(this);
+    const ViewGuard shown(this);
     const Outcome<QList<CameraDescription>> listed = co_await camera_.availableCameras();
     if (!listed) {
-        reportInitFailure(self, listed.error());
+        reportInitFailure(shown, this, listed.error());
         co_return;
     }
-    if (!self) {
+    if (!shown) {
         co_return;
     }
     const QList<CameraDescription> cameras = *listed;
@@ -235,7 +236,7 @@ QCoro::Task<> FaceCaptureWidget::openSelectedCamera(int run) {
     qCDebug(lcCamera).noquote() << "Selected camera: " + selected.name;
     const Outcome<std::shared_ptr<CameraController>> created = camera_.createController(selected);
     if (!created) {
-        reportInitFailure(self, created.error());
+        reportInitFailure(shown, this, created.error());
         co_return;
     }
     const std::shared_ptr<CameraController> controller = *created;
@@ -243,24 +244,24 @@ QCoro::Task<> FaceCaptureWidget::openSelectedCamera(int run) {
     connect(controller.get(), &CameraController::previewFrameChanged, this,
             [this, source = controller.get()] { showLiveFrame(source); });
     const StepOutcome opened = co_await controller->initialize();
-    if (opened && (!self || run != initGeneration_)) {
+    if (opened && (!shown || run != initGeneration_)) {
         // Closed or replaced while it opened: this controller is nobody's any more.
         co_await controller->release();
         co_return;
     }
     if (!opened) {
-        reportInitFailure(self, opened.error());
+        reportInitFailure(shown, this, opened.error());
         co_return;
     }
     setCaptureState(CaptureState::Previewing);
 }
 
 // A failure still shows while the view does, also for an opening that is stale by now.
-void FaceCaptureWidget::reportInitFailure(const QPointer<FaceCaptureWidget>& self,
+void FaceCaptureWidget::reportInitFailure(const ViewGuard& shown, FaceCaptureWidget* view,
                                           const QString& failure) {
     qCDebug(lcCamera).noquote() << "Camera init error: " + failure;
-    if (self) {
-        self->setCaptureState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
+    if (shown) {
+        view->setCaptureState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
     }
 }
 
@@ -269,7 +270,7 @@ QCoro::Task<> FaceCaptureWidget::capturePhoto() {
         co_return;
     }
     isCapturing_ = true;
-    QPointer<FaceCaptureWidget> self(this);
+    const ViewGuard shown(this);
     const std::shared_ptr<CameraController> controller = controller_;
     stopImageStream();
     const Outcome<QByteArray> jpeg = co_await controller->takePicture();
@@ -278,29 +279,30 @@ QCoro::Task<> FaceCaptureWidget::capturePhoto() {
         // A capture that outlived its camera (closed or opened anew meanwhile) leaves the view
         // to what replaced it: back on the live picture now, Capture would have no camera behind
         // it and a press would be lost without a word.
-        if (self && controller == controller_) {
+        if (shown && controller == controller_) {
             setCaptureState(CaptureState::Previewing);
             isCapturing_ = false;
         }
         co_return;
     }
-    if (!self) {
+    if (!shown) {
         co_return;
     }
     capturedBytes_ = *jpeg;
     setCaptureState(CaptureState::Captured);
     emit captured(*jpeg);
-    if (self) {
-        isCapturing_ = false;
+    if (!shown) {
+        co_return;
     }
+    isCapturing_ = false;
 }
 
 QCoro::Task<> FaceCaptureWidget::startRetake() {
     capturedBytes_.reset();
     setCaptureState(CaptureState::Previewing);
-    QPointer<FaceCaptureWidget> self(this);
+    const ViewGuard shown(this);
     emit retake();
-    if (!self || (controller_ && controller_->isInitialized())) {
+    if (!shown || (controller_ && controller_->isInitialized())) {
         co_return;
     }
     co_await initCamera();

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QCoroTask>
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 
 class QStackedWidget;
 class CameraCircle;
+class ViewGuard;
 
 // The selfie camera: a circle with the live picture and one line of controls under it. It opens
 // the camera as soon as it exists, prefers a plugged-in camera over a built-in one, closes the
@@ -46,7 +46,8 @@ class FaceCaptureWidget final : public QWidget {
 
     QCoro::Task<> initCamera();
     QCoro::Task<> openSelectedCamera(int run);
-    static void reportInitFailure(const QPointer<FaceCaptureWidget>& self, const QString& failure);
+    static void reportInitFailure(const ViewGuard& shown, FaceCaptureWidget* view,
+                                  const QString& failure);
     QCoro::Task<> capturePhoto();
     QCoro::Task<> startRetake();
     QCoro::Task<> releaseCamera(ReleaseOptions options);

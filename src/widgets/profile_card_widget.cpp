@@ -12,7 +12,6 @@
 #include "platform/clock.h"
 #include "utils/clock_texts.h"
 #include "utils/log_categories.h"
-#include "utils/profile_figures.h"
 #include "widgets/button_widget.h"
 #include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
@@ -23,6 +22,7 @@
 #include "widgets/common/thin_scroll_area.h"
 #include "widgets/custom_pill_widget.h"
 #include "widgets/face_capture_widget.h"
+#include "widgets/profile_figures.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ class HoursLozenge : public QWidget {
 
 ProfileCardWidget::ProfileCardWidget(CameraFacility& camera, const Clock& clock,
                                      const UserModel& user, bool isClockedIn,
-                                     const QDateTime& clockInTime, const QJsonArray& timeSheetData,
-                                     QWidget* parent)
+                                     const QDateTime& clockInTime,
+                                     const QList<TimeSheetRow>& timeSheetData, QWidget* parent)
     : QWidget(parent)
     , clock_(clock)
     , user_(user)
@@ -131,7 +131,8 @@ ProfileCardWidget::ProfileCardWidget(CameraFacility& camera, const Clock& clock,
 }
 
 void ProfileCardWidget::setInputs(const UserModel& user, bool isClockedIn,
-                                  const QDateTime& clockInTime, const QJsonArray& timeSheetData) {
+                                  const QDateTime& clockInTime,
+                                  const QList<TimeSheetRow>& timeSheetData) {
     const bool wasSalaried = isSalaried();
     user_ = user;
     isClockedIn_ = isClockedIn;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QDateTime>
-#include <QJsonArray>
+#include <QList>
 #include <QWidget>
 #include <optional>
 
+#include "models/time_sheet_row.h"
 #include "models/user_model.h"
 
 class CameraFacility;
@@ -26,10 +27,10 @@ class ProfileCardWidget : public QWidget {
 
     ProfileCardWidget(CameraFacility& camera, const Clock& clock, const UserModel& user,
                       bool isClockedIn, const QDateTime& clockInTime,
-                      const QJsonArray& timeSheetData, QWidget* parent = nullptr);
+                      const QList<TimeSheetRow>& timeSheetData, QWidget* parent = nullptr);
 
     void setInputs(const UserModel& user, bool isClockedIn, const QDateTime& clockInTime,
-                   const QJsonArray& timeSheetData);
+                   const QList<TimeSheetRow>& timeSheetData);
 
     // Brings the time-dependent parts (period, shift progress) up to the clock.
     void refreshClock();
@@ -65,7 +66,7 @@ class ProfileCardWidget : public QWidget {
     UserModel user_;
     bool isClockedIn_;
     QDateTime clockInTime_;
-    QJsonArray timeSheetData_;
+    QList<TimeSheetRow> timeSheetData_;
     std::optional<QString> selectedShiftType_;
     bool firstFrameShown_ = false;
 

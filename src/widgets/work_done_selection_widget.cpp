@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "services/site_fix.h"
+#include "shell/screen.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/styled_label.h"
@@ -190,9 +190,9 @@ WorkDoneSelectionWidget::WorkDoneSelectionWidget(SiteFix* site, QWidget* parent)
 }
 
 QCoro::Task<> WorkDoneSelectionWidget::lookUpYard(SiteFix* site) {
-    QPointer<WorkDoneSelectionWidget> self(this);
+    const ViewGuard shown(this);
     const Outcome<QString> yard = co_await site->site();
-    if (!self || !yard) {
+    if (!shown || !yard) {
         co_return;
     }
     yard_ = *yard;

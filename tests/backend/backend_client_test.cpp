@@ -634,8 +634,8 @@ class BackendClientTest : public QObject {
         const TimeSheetRows read = readTimeSheetRows(call(*makeBackend(), kTimeSheet));
         QVERIFY(!read.failed);
         QCOMPARE(read.rows.size(), kMaxTimeSheetRows);
-        QCOMPARE(read.rows.first().toObject().value("siteLocation").toString(), QString("row 0"));
-        QCOMPARE(read.rows.last().toObject().value("siteLocation").toString(), QString("row 499"));
+        QCOMPARE(read.rows.first().siteLocation.value_or(QString()), QString("row 0"));
+        QCOMPARE(read.rows.last().siteLocation.value_or(QString()), QString("row 499"));
         const QStringList cut = log_->lines().mid(before).filter("keeping the first 500");
         QCOMPARE(cut.size(), 1);
         QVERIFY2(cut.first().contains("10000"), qPrintable(cut.first()));

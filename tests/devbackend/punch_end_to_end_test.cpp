@@ -178,8 +178,8 @@ class PunchEndToEndTest : public QObject {
         QVERIFY(table);
         QVERIFY(!table->isHidden());
         QCOMPARE(table->timeSheetData().size(), 1);
-        const QJsonObject shown = table->timeSheetData().first().toObject();
-        QCOMPARE(shown.value("id"), punch.value("id"));
+        const TimeSheetRow shown = table->timeSheetData().first();
+        QVERIFY(shown == readTimeSheetRow(punch));
         const TimeSheetCells cells = TimeSheetTable::cellsOf(shown);
         QCOMPARE(cells.punchType, QStringLiteral("in"));
         QCOMPARE(cells.endTime, QStringLiteral("-"));

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read.failed && exchange.body.isArray()) {
         const QJsonArray all = exchange.body.toArray();
         FUZZ_CHECK(read.rows.size() == std::min(all.size(), kMaxTimeSheetRows));
-        FUZZ_CHECK(read.rows.isEmpty() || read.rows.first() == all.first());
+        FUZZ_CHECK(read.rows.isEmpty() || read.rows.first() == readTimeSheetRow(all.first()));
     }
     return 0;
 }

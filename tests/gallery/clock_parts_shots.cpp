@@ -71,7 +71,7 @@ void addClockPartShots(Gallery& gallery) {
         gallery.shot(QStringLiteral("work-done-piece-work"), *frame, {820, 640});
     }
     {
-        auto frame = panel(new TimeSheetTable(sampleTimeSheetRows()));
+        auto frame = panel(new TimeSheetTable(readTimeSheetRowList(sampleTimeSheetRows())));
         gallery.shot(QStringLiteral("time-sheet-rows"), *frame, {820, 480});
     }
     {

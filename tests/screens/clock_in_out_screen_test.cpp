@@ -3,13 +3,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 
 #include "clock_screen_scene.h"
+#include "fake_camera.h"
 #include "notice_colours.h"
 #include "sample_time_sheet.h"
 #include "widgets/common/time_sheet_table.h"
+#include "widgets/face_capture_widget.h"
 #include "widgets/work_done_selection_widget.h"
 
 namespace {
@@ -243,6 +247,49 @@ class ClockInOutScreenTest : public QObject {
             QTRY_COMPARE(workDoneViews(), 0);
         }
         QCOMPARE(workDoneViews(), 0);
+    }
+
+    void aCameraStepEndingAfterThePopShowsNothing_data() {
+        QTest::addColumn<int>("step");
+        QTest::newRow("the camera opening") << int(FakeCamera::Step::Opening);
+        QTest::newRow("the photo") << int(FakeCamera::Step::Capture);
+    }
+
+    // A popped screen is disposed at once and deleted later: a camera step that ends in between
+    // must leave its view as it was and report no photo to the screen.
+    void aCameraStepEndingAfterThePopShowsNothing() {
+        QFETCH(int, step);
+        const auto held = FakeCamera::Step(step);
+        ClockScreenScene scene(ClockScreenScene::record(true, "Hourly"));
+        FakeCamera& camera = scene.kiosk().camera();
+        if (held == FakeCamera::Step::Opening) {
+            camera.hold(held);
+        }
+        QVERIFY(scene.open());
+        const QPointer<FaceCaptureWidget> view = scene.screen()->findChild<FaceCaptureWidget*>();
+        QVERIFY(view);
+        if (held == FakeCamera::Step::Capture) {
+            QTRY_COMPARE(view->captureState(), FaceCaptureWidget::CaptureState::Previewing);
+            camera.hold(held);
+            scene.press("captureButton");
+        }
+        QTRY_COMPARE(camera.waiting(held), 1);
+        const FaceCaptureWidget::CaptureState before = view->captureState();
+        QSignalSpy photos(view.data(), &FaceCaptureWidget::captured);
+
+        scene.kiosk().navigator().pop();
+        camera.letGo(held);
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(view, "the screen was deleted before the step ended");
+        QCOMPARE(camera.waiting(held), 0);
+        QCOMPARE(view->captureState(), before);
+        QCOMPARE(photos.count(), 0);
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!view);
+        QCOMPARE(camera.unreleased(), 0);
     }
 
     void aSalariedClockOutDropsTheWorkDoneTab() {

@@ -1,6 +1,7 @@
 #include "widgets/common/time_sheet_table.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTest>
 
@@ -129,7 +130,7 @@ class TimeSheetTableTest : public QObject {
     void eachRowGivesItsCells() {
         QFETCH(QJsonObject, row);
         QFETCH(TimeSheetCells, cells);
-        const TimeSheetCells actual = TimeSheetTable::cellsOf(row);
+        const TimeSheetCells actual = TimeSheetTable::cellsOf(readTimeSheetRow(row));
         QCOMPARE(actual.startTime, cells.startTime);
         QCOMPARE(actual.endTime, cells.endTime);
         QCOMPARE(actual.hours, cells.hours);
@@ -147,7 +148,7 @@ class TimeSheetTableTest : public QObject {
         QVERIFY(showsEmptyText(table));
         QVERIFY(!showsTable(table));
 
-        table.setTimeSheetData(QJsonArray{row(R"({"punchType": "in"})")});
+        table.setTimeSheetData({readTimeSheetRow(row(R"({"punchType": "in"})"))});
         QVERIFY(!showsEmptyText(table));
         QVERIFY(showsTable(table));
 
@@ -157,13 +158,13 @@ class TimeSheetTableTest : public QObject {
     }
 
     void rowsGivenAtCreationAreShown() {
-        TimeSheetTable table(QJsonArray{row(R"({"punchType": "in"})")});
+        TimeSheetTable table({readTimeSheetRow(row(R"({"punchType": "in"})"))});
         QVERIFY(showsTable(table));
         QVERIFY(!showsEmptyText(table));
     }
 
     void thePunchTypeChipIsTintedWithItsColour() {
-        TimeSheetTable table(QJsonArray{row(R"({"punchType": "in"})")});
+        TimeSheetTable table({readTimeSheetRow(row(R"({"punchType": "in"})"))});
         table.resize(1000, 300);
         table.show();
         QTest::qWait(20);

@@ -40,38 +40,19 @@ constexpr int columnSpacing = 12;
 constexpr int headingHeight = 56;
 constexpr int rowHeight = 48;
 
-std::optional<QDateTime> parseDateTime(const QJsonValue& value) {
-    if (!value.isString()) {
+std::optional<QDateTime> parseDateTime(const std::optional<QString>& text) {
+    if (!text) {
         return std::nullopt;
     }
-    const QDateTime parsed = QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+    const QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
     if (!parsed.isValid()) {
         return std::nullopt;
     }
     return parsed;
 }
 
-QString workDoneText(const QJsonValue& workDone) {
-    if (workDone.isString() && !workDone.toString().isEmpty()) {
-        return workDone.toString();
-    }
-    QStringList labels;
-    for (const QJsonValue& item : workDone.toArray()) {
-        const QJsonObject entry = item.toObject();
-        // An item without a value still counts; only an empty value drops it.
-        if (entry.value(QStringLiteral("value")) == QJsonValue(QString())) {
-            continue;
-        }
-        const QString label = entry.value(QStringLiteral("label")).toString();
-        if (!label.isEmpty()) {
-            labels.append(label);
-        }
-    }
+QString workDoneText(const QStringList& labels) {
     return labels.isEmpty() ? noValue : labels.join(QStringLiteral(", "));
-}
-
-QString textOr(const QJsonValue& value, const QString& fallback) {
-    return value.isString() ? value.toString() : fallback;
 }
 
 }  // namespace
@@ -251,7 +232,7 @@ class TimeSheetRowsView : public QWidget {
     std::array<QStaticText, columns.size()> headings_;
 };
 
-TimeSheetTable::TimeSheetTable(QJsonArray timeSheetData, QWidget* parent)
+TimeSheetTable::TimeSheetTable(QList<TimeSheetRow> timeSheetData, QWidget* parent)
     : QWidget(parent), pages_(new QStackedLayout(this)) {
     pages_->setContentsMargins(0, 0, 0, 0);
     emptyPage_ =
@@ -285,34 +266,34 @@ QWidget* TimeSheetTable::statePage(const QPixmap& icon, const QString& text,
     return page;
 }
 
-void TimeSheetTable::setTimeSheetData(const QJsonArray& timeSheetData) {
+void TimeSheetTable::setTimeSheetData(const QList<TimeSheetRow>& timeSheetData) {
     if (timeSheetData == timeSheetData_) {
         return;
     }
     timeSheetData_ = timeSheetData;
     QList<TimeSheetCells> cells;
     cells.reserve(timeSheetData_.size());
-    for (const QJsonValue& row : timeSheetData_) {
-        cells.append(cellsOf(row.toObject()));
+    for (const TimeSheetRow& row : timeSheetData_) {
+        cells.append(cellsOf(row));
     }
     rows_->setRows(std::move(cells));
     pages_->setCurrentWidget(timeSheetData_.isEmpty() ? emptyPage_ : tablePage_);
 }
 
-QString TimeSheetTable::formatDateTime(const QJsonValue& dateTime) {
-    if (!dateTime.isString()) {
+QString TimeSheetTable::formatDateTime(const std::optional<QString>& dateTime) {
+    if (!dateTime) {
         return noValue;
     }
     const auto parsed = parseDateTime(dateTime);
     if (!parsed) {
-        return dateTime.toString();
+        return *dateTime;
     }
     const QDateTime shown = parsed->timeSpec() == Qt::LocalTime ? *parsed : parsed->toUTC();
     return shown.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
-QString TimeSheetTable::calculateHoursWorked(const QJsonValue& startDateTime,
-                                             const QJsonValue& endDateTime) {
+QString TimeSheetTable::calculateHoursWorked(const std::optional<QString>& startDateTime,
+                                             const std::optional<QString>& endDateTime) {
     const auto start = parseDateTime(startDateTime);
     const auto end = parseDateTime(endDateTime);
     if (!start || !end) {
@@ -323,8 +304,8 @@ QString TimeSheetTable::calculateHoursWorked(const QJsonValue& startDateTime,
     return QStringLiteral("%1h %2m").arg(hours).arg(minutes - 60 * hours);
 }
 
-QColor TimeSheetTable::getPunchTypeColor(const QJsonValue& punchType) {
-    const QString type = punchType.toString().toLower();
+QColor TimeSheetTable::getPunchTypeColor(const std::optional<QString>& punchType) {
+    const QString type = punchType.value_or(QString()).toLower();
     if (type == QStringLiteral("in")) {
         return theme::successGreen;
     }
@@ -337,18 +318,15 @@ QColor TimeSheetTable::getPunchTypeColor(const QJsonValue& punchType) {
     return theme::grey500;
 }
 
-TimeSheetCells TimeSheetTable::cellsOf(const QJsonObject& row) {
-    const QJsonValue start = row.value(QStringLiteral("startDateTime"));
-    const QJsonValue end = row.value(QStringLiteral("endDateTime"));
-    const QJsonValue punchType = row.value(QStringLiteral("punchType"));
+TimeSheetCells TimeSheetTable::cellsOf(const TimeSheetRow& row) {
     return {
-        formatDateTime(start),
-        formatDateTime(end),
-        calculateHoursWorked(start, end),
-        textOr(punchType, noValue),
-        getPunchTypeColor(punchType),
-        workDoneText(row.value(QStringLiteral("workDone"))),
-        textOr(row.value(QStringLiteral("siteLocation")), QStringLiteral("Unknown")),
-        textOr(row.value(QStringLiteral("deviceName")), noValue),
+        formatDateTime(row.startDateTime),
+        formatDateTime(row.endDateTime),
+        calculateHoursWorked(row.startDateTime, row.endDateTime),
+        row.punchType.value_or(noValue),
+        getPunchTypeColor(row.punchType),
+        workDoneText(row.workDone),
+        row.siteLocation.value_or(QStringLiteral("Unknown")),
+        row.deviceName.value_or(noValue),
     };
 }

@@ -1,6 +1,5 @@
-#include "utils/profile_figures.h"
+#include "widgets/profile_figures.h"
 
-#include <QJsonObject>
 #include <QStringList>
 
 #include "utils/clock_texts.h"
@@ -23,20 +22,13 @@ int wholeNumberOrZero(const QString& text) {
 
 }  // namespace
 
-std::optional<QString> totalHours(const QJsonArray& rows) {
+std::optional<QString> totalHours(const QList<TimeSheetRow>& rows) {
     qint64 total = 0;
-    for (const QJsonValue& row : rows) {
-        if (!row.isObject()) {
+    for (const TimeSheetRow& row : rows) {
+        if (row.hoursUnreadable) {
             return std::nullopt;
         }
-        const QJsonValue hours = row.toObject().value(QLatin1String("hours"));
-        if (hours.isUndefined() || hours.isNull()) {
-            continue;
-        }
-        if (!hours.isString()) {
-            return std::nullopt;
-        }
-        const QString text = hours.toString();
+        const QString text = row.hours.value_or(QString());
         if (text.isEmpty() || text == QLatin1String("null")) {
             continue;
         }

@@ -1,4 +1,4 @@
-#include "utils/profile_figures.h"
+#include "widgets/profile_figures.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -38,7 +38,8 @@ class ProfileFiguresTest : public QObject {
     void totalHoursAddsTheRowsThatCarryHours() {
         QFETCH(QJsonArray, rows);
         QFETCH(QString, total);
-        QCOMPARE(profile_figures::totalHours(rows), std::optional<QString>(total));
+        QCOMPARE(profile_figures::totalHours(readTimeSheetRowList(rows)),
+                 std::optional<QString>(total));
     }
 
     void totalHoursGivesUpOnMalformedRows_data() {
@@ -49,7 +50,7 @@ class ProfileFiguresTest : public QObject {
 
     void totalHoursGivesUpOnMalformedRows() {
         QFETCH(QJsonArray, rows);
-        QCOMPARE(profile_figures::totalHours(rows), std::nullopt);
+        QCOMPARE(profile_figures::totalHours(readTimeSheetRowList(rows)), std::nullopt);
     }
 
     void periodTextNamesTheHalfMonth_data() {
