@@ -75,7 +75,7 @@ class BookTimeOffWidgetTest : public QObject {
     std::unique_ptr<BookTimeOffWidget> panel_;
 
     BookTimeOffWidget* openPanel() {
-        panel_ = std::make_unique<BookTimeOffWidget>(scene_->context(), "u-7");
+        panel_ = std::make_unique<BookTimeOffWidget>(scene_->views(), "u-7");
         panel_->resize(820, 620);
         panel_->show();
         return panel_.get();
