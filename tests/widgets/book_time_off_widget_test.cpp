@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "clock_screen_scene.h"
+#include "log_capture.h"
 #include "notice_colours.h"
 #include "sample_time_off.h"
 #include "time_off_scene.h"
@@ -65,6 +67,16 @@ void pressAndTap(QWidget* window, const QList<QPoint>& spots) {
         QTest::mouseClick(handle, Qt::LeftButton, {}, spot);
     }
 }
+
+// Holds back the deletion the navigator asks for, so a popped screen stays disposed but there.
+class DeletionHold : public QObject {
+  public:
+    explicit DeletionHold(QObject* target) { target->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::DeferredDelete;
+    }
+};
 
 }  // namespace
 
@@ -406,6 +418,34 @@ class BookTimeOffWidgetTest : public QObject {
                                                       : QStringList{TimeOffScene::listPath});
         QVERIFY(!scene.screen()->isPunching());
         QVERIFY(!shown<QDialog>(panel));
+    }
+
+    // The navigator disposes a popped screen at once and deletes it later: a reply that comes in
+    // between must leave the panel alone.
+    void aReplyAfterTheScreenWasPoppedTouchesNothing() {
+        const LogCapture log;
+        ClockScreenScene scene(ClockScreenScene::record(true));
+        scene.server().replyJson(TimeOffScene::listPath, 500, QJsonObject{}, 300);
+        QVERIFY(scene.open());
+        auto* tabs = scene.screen()->findChild<QTabWidget*>("clockTabs");
+        QVERIFY(tapThroughWindow(tabs->tabBar(), tabs->tabBar()->tabRect(1).center()));
+        auto* panel = scene.screen()->findChild<BookTimeOffWidget*>();
+        QTRY_COMPARE(scene.server().count(TimeOffScene::listPath), 1);
+        QVERIFY(panel->isLoading());
+        const QString noticeBefore = scene.kiosk().context().notices().text();
+
+        QPointer<ClockInOutScreen> screen = scene.screen();
+        const DeletionHold hold(screen);
+        scene.kiosk().navigator().pop();
+        QVERIFY(!screen->isMounted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !log.linesContaining("POST /BookTimeOff/GetAllBookTimeOff failed after").isEmpty(),
+            5000);
+
+        QVERIFY(screen);
+        QCOMPARE(scene.kiosk().context().notices().text(), noticeBefore);
+        QVERIFY(panel->isLoading());
+        delete screen;
     }
 
     void cancellingTheFormSendsNothing() {
