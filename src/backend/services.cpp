@@ -2,10 +2,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkReply>
 
 #include "backend/punch_outcome.h"
-#include "http/http_exchange.h"
 #include "platform/clock.h"
 #include "utils/date_time_text.h"
 #include "utils/json_text.h"
@@ -42,37 +40,22 @@ BackendResponse timeSheetOutcome(const HttpExchange& exchange) {
 
 }  // namespace
 
+// This backend's operations spell the scheme in lower case.
 KioskBackend::KioskBackend(const DeploymentSettings& settings, const Clock& clock)
-    : baseUrl_(settings.backendBaseUrl)
-    , bearer_("bearer " + settings.backendAccessToken.toUtf8())
-    , timeoutSeconds_(settings.requestTimeoutSeconds)
-    , clock_(clock) {}
+    : clock_(clock), transport_(settings, "bearer") {}
 
-KioskBackend::~KioskBackend() {
-    abortRunningReplies(manager_);
-    abortRunningReplies(unrepeatableManager_);
-}
+KioskBackend::~KioskBackend() = default;
 
-QNetworkRequest KioskBackend::makeRequest(const QString& path, Auth auth) const {
-    QNetworkRequest request = makeHttpRequest(endpointUrl(baseUrl_, path), timeoutSeconds_);
+QCoro::Task<HttpExchange> KioskBackend::post(const QString& path, Auth auth,
+                                             const QJsonObject& body,
+                                             BackendTransport::Repeat repeat) {
+    QNetworkRequest request = transport_.request(path);
     if (auth == Auth::Bearer) {
-        request.setRawHeader("Authorization", bearer_);
+        transport_.authorize(request);
     }
-    return request;
-}
-
-QNetworkReply* KioskBackend::post(const QString& path, Auth auth, const QJsonObject& body,
-                                  Repeat repeat) {
-    QNetworkRequest request = makeRequest(path, auth);
     request.setRawHeader("content-type", "application/json");
-    const QByteArray encoded = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    if (repeat == Repeat::Allowed) {
-        return manager_.post(request, encoded);
-    }
-    QIODevice* once = makeUnrepeatable(request, encoded);
-    QNetworkReply* reply = unrepeatableManager_.post(request, once);
-    once->setParent(reply);
-    return reply;
+    return transport_.exchange(std::move(request), "POST", path,
+                               QJsonDocument(body).toJson(QJsonDocument::Compact), repeat);
 }
 
 // Each operation reads its members before its one wait and only local data after it.
@@ -80,16 +63,13 @@ QNetworkReply* KioskBackend::post(const QString& path, Auth auth, const QJsonObj
 QCoro::Task<BackendResponse> KioskBackend::fetchUserInfo(QString cardId) {
     const QJsonObject body{{QStringLiteral("cardId"), cardId},
                            {QStringLiteral("dateTime"), toDateTimeText(clock_.now())}};
-    const HttpExchange result =
-        co_await awaitExchange(post(kCardCheckPath, Auth::None, body), QStringLiteral("POST"),
-                               kCardCheckPath, timeoutSeconds_);
+    const HttpExchange result = co_await post(kCardCheckPath, Auth::None, body);
     co_return asReceived(result);
 }
 
 QCoro::Task<BackendResponse> KioskBackend::clockInOutApiCall(QJsonObject body) {
     const HttpExchange result =
-        co_await awaitExchange(post(kPunchPath, Auth::None, body, Repeat::Never),
-                               QStringLiteral("POST"), kPunchPath, timeoutSeconds_);
+        co_await post(kPunchPath, Auth::None, body, BackendTransport::Repeat::Never);
     co_return punchOutcome(result);
 }
 
@@ -99,22 +79,20 @@ QCoro::Task<BackendResponse> KioskBackend::fetchTimeSheetByProfileId(QString use
                            {QStringLiteral("startDateTime"), toDateTimeText(period.start)},
                            {QStringLiteral("endDateTime"), toDateTimeText(period.end)},
                            {QStringLiteral("reportForgotClockOut"), QJsonValue::Null}};
-    const HttpExchange result =
-        co_await awaitExchange(post(kTimeSheetPath, Auth::Bearer, body), QStringLiteral("POST"),
-                               kTimeSheetPath, timeoutSeconds_);
+    const HttpExchange result = co_await post(kTimeSheetPath, Auth::Bearer, body);
     co_return timeSheetOutcome(result);
 }
 
 QCoro::Task<BackendResponse> KioskBackend::signUpTempWorker(QJsonObject body) {
     const HttpExchange result =
-        co_await awaitExchange(post(kSignUpPath, Auth::Bearer, body, Repeat::Never),
-                               QStringLiteral("POST"), kSignUpPath, timeoutSeconds_);
+        co_await post(kSignUpPath, Auth::Bearer, body, BackendTransport::Repeat::Never);
     co_return asReceived(result);
 }
 
 QCoro::Task<BackendResponse> KioskBackend::fetchCompanyTypes() {
-    QNetworkReply* reply = manager_.get(makeRequest(kCompanyTypesPath, Auth::Bearer));
+    QNetworkRequest request = transport_.request(kCompanyTypesPath);
+    transport_.authorize(request);
     const HttpExchange result =
-        co_await awaitExchange(reply, QStringLiteral("GET"), kCompanyTypesPath, timeoutSeconds_);
+        co_await transport_.exchange(std::move(request), "GET", kCompanyTypesPath);
     co_return asReceived(result);
 }

@@ -2,8 +2,8 @@
 
 #include <QCoroTask>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
 
+#include "backend/backend_transport.h"
 #include "config/settings.h"
 #include "models/backend_response.h"
 
@@ -30,19 +30,11 @@ class KioskBackend {
 
   private:
     enum class Auth { None, Bearer };
-    // Never: a request whose repetition does harm (a second punch, a second worker).
-    enum class Repeat { Allowed, Never };
 
-    QNetworkRequest makeRequest(const QString& path, Auth auth) const;
-    QNetworkReply* post(const QString& path, Auth auth, const QJsonObject& body,
-                        Repeat repeat = Repeat::Allowed);
+    QCoro::Task<HttpExchange> post(
+        const QString& path, Auth auth, const QJsonObject& body,
+        BackendTransport::Repeat repeat = BackendTransport::Repeat::Allowed);
 
-    QUrl baseUrl_;
-    QByteArray bearer_;
-    int timeoutSeconds_;
     const Clock& clock_;
-    QNetworkAccessManager manager_;
-    // Requests that must never be sent twice go through a client of their own, so they never
-    // ride on a kept-alive connection that the server may already have dropped.
-    QNetworkAccessManager unrepeatableManager_;
+    BackendTransport transport_;
 };

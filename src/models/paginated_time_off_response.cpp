@@ -32,12 +32,21 @@ PaginatedTimeOffResponse PaginatedTimeOffResponse::fromPage(QList<TimeOffRequest
     return response;
 }
 
-PaginatedTimeOffResponse PaginatedTimeOffResponse::fromBody(const QJsonValue& body, int page) {
+Outcome<PaginatedTimeOffResponse> PaginatedTimeOffResponse::fromBody(const QJsonValue& body,
+                                                                     int page) {
+    const Outcome<QList<QJsonObject>> objects =
+        timeOffListObjects(body, kMaxTimeOffRequestsPerPage, QStringLiteral("time-off list"),
+                           QStringLiteral("time-off request"));
+    if (!objects) {
+        return Failure{objects.error()};
+    }
     QList<TimeOffRequestModel> requests;
-    for (const QJsonObject& object :
-         timeOffListObjects(body, kMaxTimeOffRequestsPerPage, QStringLiteral("time-off list"),
-                            QStringLiteral("time-off request"))) {
-        requests.append(TimeOffRequestModel::fromJson(object));
+    for (const QJsonObject& object : *objects) {
+        Outcome<TimeOffRequestModel> request = TimeOffRequestModel::fromJson(object);
+        if (!request) {
+            return Failure{request.error()};
+        }
+        requests.append(std::move(request.value()));
     }
     return fromPage(std::move(requests), page);
 }

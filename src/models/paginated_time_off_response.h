@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "models/time_off_request_model.h"
+#include "utils/outcome.h"
 
 // One page of an employee's time-off requests as the list call returns it.
 struct PaginatedTimeOffResponse {
@@ -23,6 +24,6 @@ struct PaginatedTimeOffResponse {
     // Without it only this page's requests are counted and there is no next page.
     static PaginatedTimeOffResponse fromPage(QList<TimeOffRequestModel> requests, int page);
     // The page read from the list call's answer, at most kMaxTimeOffRequestsPerPage requests
-    // (logged when cut). Throws TimeOffException when it is not an array of readable records.
-    static PaginatedTimeOffResponse fromBody(const QJsonValue& body, int page);
+    // (logged when cut). Fails ("Exception: ...") when it is not an array of readable records.
+    static Outcome<PaginatedTimeOffResponse> fromBody(const QJsonValue& body, int page);
 };

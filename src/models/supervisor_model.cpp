@@ -18,11 +18,14 @@ SupervisorModel SupervisorModel::fromJson(const QJsonObject& json) {
             text(json, QStringLiteral("avatar"))};
 }
 
-QList<SupervisorModel> SupervisorModel::listFromJson(const QJsonValue& body) {
+Outcome<QList<SupervisorModel>> SupervisorModel::listFromJson(const QJsonValue& body) {
+    const Outcome<QList<QJsonObject>> objects = timeOffListObjects(
+        body, kMaxSupervisors, QStringLiteral("supervisor list"), QStringLiteral("supervisor"));
+    if (!objects) {
+        return Failure{objects.error()};
+    }
     QList<SupervisorModel> supervisors;
-    for (const QJsonObject& object :
-         timeOffListObjects(body, kMaxSupervisors, QStringLiteral("supervisor list"),
-                            QStringLiteral("supervisor"))) {
+    for (const QJsonObject& object : *objects) {
         supervisors.append(fromJson(object));
     }
     return supervisors;

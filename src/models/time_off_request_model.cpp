@@ -3,84 +3,100 @@
 #include <cmath>
 #include <limits>
 
-#include "models/time_off_exception.h"
+#include "models/time_off_refusal.h"
 #include "utils/json_text.h"
 
 namespace {
 
 constexpr qint64 kMicrosecondsPerDay = 86'400'000'000;
 
-[[noreturn]] void refuse(const QString& key, const QString& why) {
-    throw TimeOffException(QStringLiteral("The time-off request's \"%1\" %2.").arg(key, why));
-}
-
 bool absent(const QJsonValue& value) {
     return value.isUndefined() || value.isNull();
 }
 
-// Numbers and booleans in their text form, so an id of 42 reads "42".
-std::optional<QString> optionalText(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (absent(value)) {
+// Reads the keys of one record in field order and keeps the first refusal, so a record that
+// cannot be read names the first key that is wrong.
+class RecordReader {
+  public:
+    explicit RecordReader(const QJsonObject& json) : json_(json) {}
+
+    const std::optional<QString>& refusal() const { return refusal_; }
+
+    // Numbers and booleans in their text form, so an id of 42 reads "42".
+    std::optional<QString> optionalText(const QString& key) const {
+        const QJsonValue value = json_.value(key);
+        if (absent(value)) {
+            return std::nullopt;
+        }
+        return jsonText(value);
+    }
+
+    QString text(const QString& key) const { return optionalText(key).value_or(QString()); }
+
+    std::optional<int> optionalInteger(const QString& key) {
+        const QJsonValue value = json_.value(key);
+        if (absent(value)) {
+            return std::nullopt;
+        }
+        if (!value.isDouble()) {
+            return refuse(key, QStringLiteral("is not a number"));
+        }
+        const double cut = std::trunc(value.toDouble());
+        if (cut < std::numeric_limits<int>::min() || cut > std::numeric_limits<int>::max()) {
+            return refuse(key, QStringLiteral("is out of range"));
+        }
+        return static_cast<int>(cut);
+    }
+
+    int integer(const QString& key, int fallback) {
+        return optionalInteger(key).value_or(fallback);
+    }
+
+    std::optional<IsoDateTime> optionalDate(const QString& key) {
+        const QJsonValue value = json_.value(key);
+        if (absent(value)) {
+            return std::nullopt;
+        }
+        std::optional<IsoDateTime> parsed =
+            value.isString() ? IsoDateTime::parse(value.toString()) : std::nullopt;
+        if (!parsed) {
+            return refuse(key, QStringLiteral("is not an ISO date"));
+        }
+        return parsed;
+    }
+
+    IsoDateTime requiredDate(const QString& key) {
+        const std::optional<IsoDateTime> date = optionalDate(key);
+        if (!date) {
+            refuse(key, QStringLiteral("is missing"));
+            return {};
+        }
+        return *date;
+    }
+
+    bool flag(const QString& key) {
+        const QJsonValue value = json_.value(key);
+        if (absent(value)) {
+            return false;
+        }
+        if (!value.isBool()) {
+            refuse(key, QStringLiteral("is not a boolean"));
+            return false;
+        }
+        return value.toBool();
+    }
+
+  private:
+    std::nullopt_t refuse(const QString& key, const QString& why) {
+        if (!refusal_) {
+            refusal_ = QStringLiteral("The time-off request's \"%1\" %2.").arg(key, why);
+        }
         return std::nullopt;
     }
-    return jsonText(value);
-}
 
-QString text(const QJsonObject& json, const QString& key) {
-    return optionalText(json, key).value_or(QString());
-}
-
-std::optional<int> optionalInteger(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (absent(value)) {
-        return std::nullopt;
-    }
-    if (!value.isDouble()) {
-        refuse(key, QStringLiteral("is not a number"));
-    }
-    const double cut = std::trunc(value.toDouble());
-    if (cut < std::numeric_limits<int>::min() || cut > std::numeric_limits<int>::max()) {
-        refuse(key, QStringLiteral("is out of range"));
-    }
-    return static_cast<int>(cut);
-}
-
-int integer(const QJsonObject& json, const QString& key, int fallback) {
-    return optionalInteger(json, key).value_or(fallback);
-}
-
-std::optional<IsoDateTime> optionalDate(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (absent(value)) {
-        return std::nullopt;
-    }
-    std::optional<IsoDateTime> parsed =
-        value.isString() ? IsoDateTime::parse(value.toString()) : std::nullopt;
-    if (!parsed) {
-        refuse(key, QStringLiteral("is not an ISO date"));
-    }
-    return parsed;
-}
-
-IsoDateTime requiredDate(const QJsonObject& json, const QString& key) {
-    std::optional<IsoDateTime> date = optionalDate(json, key);
-    if (!date) {
-        refuse(key, QStringLiteral("is missing"));
-    }
-    return *date;
-}
-
-bool flag(const QJsonObject& json, const QString& key) {
-    const QJsonValue value = json.value(key);
-    if (absent(value)) {
-        return false;
-    }
-    if (!value.isBool()) {
-        refuse(key, QStringLiteral("is not a boolean"));
-    }
-    return value.toBool();
-}
+    const QJsonObject& json_;
+    std::optional<QString> refusal_;
+};
 
 QJsonValue orNull(const std::optional<QString>& value) {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
@@ -96,39 +112,43 @@ QJsonValue orNull(const std::optional<int>& value) {
 
 }  // namespace
 
-TimeOffRequestModel TimeOffRequestModel::fromJson(const QJsonObject& json) {
+Outcome<TimeOffRequestModel> TimeOffRequestModel::fromJson(const QJsonObject& json) {
+    RecordReader read(json);
     TimeOffRequestModel r;
-    r.id = optionalText(json, QStringLiteral("id"));
-    r.userId = text(json, QStringLiteral("userId"));
-    r.fullName = text(json, QStringLiteral("fullName"));
-    r.aliasName = text(json, QStringLiteral("aliasName"));
-    r.avatar = text(json, QStringLiteral("avatar"));
-    r.comment = text(json, QStringLiteral("comment"));
-    r.feedBack = optionalText(json, QStringLiteral("feedBack"));
-    r.startDate = requiredDate(json, QStringLiteral("startDate"));
-    r.endDate = requiredDate(json, QStringLiteral("endDate"));
-    r.type = integer(json, QStringLiteral("type"), 0);
-    r.reason = text(json, QStringLiteral("reason"));
-    r.status = integer(json, QStringLiteral("status"), 0);
-    r.priority = integer(json, QStringLiteral("priority"), 1);
-    r.isSoftDeleted = flag(json, QStringLiteral("isSoftDeleted"));
-    r.supervisorId = optionalText(json, QStringLiteral("supervisorId"));
-    r.supervisorName = optionalText(json, QStringLiteral("supervisorName"));
-    r.totalCount = integer(json, QStringLiteral("totalCount"), 0);
-    r.createdBy = text(json, QStringLiteral("createdBy"));
-    r.createdByName = text(json, QStringLiteral("createdByName"));
-    r.createdDate = requiredDate(json, QStringLiteral("createdDate"));
-    r.lastModifiedBy = optionalText(json, QStringLiteral("lastModifiedBy"));
-    r.lastModifiedByName = optionalText(json, QStringLiteral("lastModifiedByName"));
-    r.lastModifiedDate = optionalDate(json, QStringLiteral("lastModifiedDate"));
-    r.requestType = optionalText(json, QStringLiteral("requestType"));
-    r.startTime = optionalText(json, QStringLiteral("startTime"));
-    r.endTime = optionalText(json, QStringLiteral("endTime"));
-    r.requestedDate = optionalDate(json, QStringLiteral("requestedDate"));
-    r.approvedDate = optionalDate(json, QStringLiteral("approvedDate"));
-    r.approvedBy = optionalText(json, QStringLiteral("approvedBy"));
-    r.rejectionReason = optionalText(json, QStringLiteral("rejectionReason"));
-    r.totalDays = optionalInteger(json, QStringLiteral("totalDays"));
+    r.id = read.optionalText(QStringLiteral("id"));
+    r.userId = read.text(QStringLiteral("userId"));
+    r.fullName = read.text(QStringLiteral("fullName"));
+    r.aliasName = read.text(QStringLiteral("aliasName"));
+    r.avatar = read.text(QStringLiteral("avatar"));
+    r.comment = read.text(QStringLiteral("comment"));
+    r.feedBack = read.optionalText(QStringLiteral("feedBack"));
+    r.startDate = read.requiredDate(QStringLiteral("startDate"));
+    r.endDate = read.requiredDate(QStringLiteral("endDate"));
+    r.type = read.integer(QStringLiteral("type"), 0);
+    r.reason = read.text(QStringLiteral("reason"));
+    r.status = read.integer(QStringLiteral("status"), 0);
+    r.priority = read.integer(QStringLiteral("priority"), 1);
+    r.isSoftDeleted = read.flag(QStringLiteral("isSoftDeleted"));
+    r.supervisorId = read.optionalText(QStringLiteral("supervisorId"));
+    r.supervisorName = read.optionalText(QStringLiteral("supervisorName"));
+    r.totalCount = read.integer(QStringLiteral("totalCount"), 0);
+    r.createdBy = read.text(QStringLiteral("createdBy"));
+    r.createdByName = read.text(QStringLiteral("createdByName"));
+    r.createdDate = read.requiredDate(QStringLiteral("createdDate"));
+    r.lastModifiedBy = read.optionalText(QStringLiteral("lastModifiedBy"));
+    r.lastModifiedByName = read.optionalText(QStringLiteral("lastModifiedByName"));
+    r.lastModifiedDate = read.optionalDate(QStringLiteral("lastModifiedDate"));
+    r.requestType = read.optionalText(QStringLiteral("requestType"));
+    r.startTime = read.optionalText(QStringLiteral("startTime"));
+    r.endTime = read.optionalText(QStringLiteral("endTime"));
+    r.requestedDate = read.optionalDate(QStringLiteral("requestedDate"));
+    r.approvedDate = read.optionalDate(QStringLiteral("approvedDate"));
+    r.approvedBy = read.optionalText(QStringLiteral("approvedBy"));
+    r.rejectionReason = read.optionalText(QStringLiteral("rejectionReason"));
+    r.totalDays = read.optionalInteger(QStringLiteral("totalDays"));
+    if (read.refusal()) {
+        return timeOffRefusal(*read.refusal());
+    }
     return r;
 }
 

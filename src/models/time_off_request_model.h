@@ -6,6 +6,7 @@
 
 #include "utils/iso_date_time.h"
 #include "utils/ordered_json.h"
+#include "utils/outcome.h"
 
 // One time-off request as it travels between the kiosk and the backend. Each field bears the
 // name of its JSON key; the order of the fields is the order of the keys.
@@ -42,10 +43,10 @@ struct TimeOffRequestModel {
     std::optional<QString> rejectionReason;
     std::optional<int> totalDays;
 
-    // Throws TimeOffException naming the key when a date is missing or unreadable, or a key
-    // holds a value of the wrong kind. Texts also take numbers and booleans (42 gives "42");
-    // integers take any number, cut toward zero.
-    static TimeOffRequestModel fromJson(const QJsonObject& json);
+    // Fails with "Exception: " and a sentence naming the first key whose date is missing or
+    // unreadable, or that holds a value of the wrong kind. Texts also take numbers and booleans
+    // (42 gives "42"); integers take any number, cut toward zero.
+    static Outcome<TimeOffRequestModel> fromJson(const QJsonObject& json);
 
     // All 31 keys in field order; dates as ISO text, missing optionals as null.
     OrderedJsonObject toJson() const;

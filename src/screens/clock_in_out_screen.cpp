@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "context/kiosk_context.h"
+#include "context/time_off_views.h"
 #include "models/employee_record.h"
 #include "models/time_sheet_rows.h"
 #include "services/clock_punch.h"
@@ -327,8 +328,10 @@ void ClockInOutScreen::buildPanels() {
     timeSheetPage_->addWidget(noTimeSheetData_);
     timeSheetPage_->addWidget(buildTimeSheetFailure());
     // Behind a tab that is never the first: built when that tab is first opened.
-    timeOffPage_ = new LazyPage(
-        [this] { return new BookTimeOffWidget(context_, user_->userId.value_or(QString())); });
+    timeOffPage_ = new LazyPage([this] {
+        return new BookTimeOffWidget(timeOffViewServices(context_),
+                                     user_->userId.value_or(QString()));
+    });
 
     tabController_ = new QTabWidget;
     tabController_->setObjectName(QStringLiteral("clockTabs"));

@@ -1,11 +1,8 @@
 #include "services/time_off_service.h"
 
-#include <QJsonArray>
-
 #include "models/time_off_codes.h"
-#include "models/time_off_exception.h"
+#include "models/time_off_refusal.h"
 #include "platform/clock.h"
-#include "services/time_off_failure.h"
 #include "utils/json_text.h"
 
 namespace {
@@ -27,76 +24,88 @@ QUrlQuery listQuery(int page) {
     return query;
 }
 
-[[noreturn]] void failWith(const QString& prefix, std::exception_ptr failure) {
-    throw TimeOffException(prefix + timeOffFailureText(failure));
+Outcome<PaginatedTimeOffResponse> readPage(const Outcome<HttpExchange>& exchange, int page) {
+    if (!exchange) {
+        return Failure{exchange.error()};
+    }
+    if (exchange->status != 200) {
+        return timeOffRefusal(
+            QStringLiteral("Failed to load time off requests: %1").arg(exchange->status));
+    }
+    return PaginatedTimeOffResponse::fromBody(exchange->body, page);
+}
+
+// Whether the backend stored the record: a 200 or 201 whose body says {"success": true}.
+StepOutcome storedAnswer(const Outcome<HttpExchange>& exchange, const QString& refusal) {
+    if (!exchange) {
+        return Failure{exchange.error()};
+    }
+    if (exchange->status != 200 && exchange->status != 201) {
+        return timeOffRefusal(
+            refusal +
+            QStringLiteral("%1 - %2").arg(exchange->status).arg(jsonText(exchange->body)));
+    }
+    const QJsonValue success = exchange->body.toObject().value(QStringLiteral("success"));
+    if (!exchange->body.isObject() || !success.isBool() || !success.toBool()) {
+        return timeOffRefusal(QStringLiteral("API returned unsuccessful response: ") +
+                              jsonText(exchange->body));
+    }
+    return Done{};
+}
+
+StepOutcome withdrawnAnswer(const Outcome<HttpExchange>& exchange) {
+    if (!exchange) {
+        return Failure{exchange.error()};
+    }
+    if (exchange->status != 200 && exchange->status != 204) {
+        return timeOffRefusal(
+            QStringLiteral("Failed to delete time off request: %1").arg(exchange->status));
+    }
+    return Done{};
 }
 
 }  // namespace
 
-QCoro::Task<PaginatedTimeOffResponse> TimeOffService::getTimeOffRequests(int page, QString userId) {
-    std::exception_ptr failure;
-    try {
-        co_return co_await readPage(page, std::move(userId));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failWith(QStringLiteral("Error fetching time off requests: "), failure);
-}
-
-QCoro::Task<PaginatedTimeOffResponse> TimeOffService::readPage(int page, QString userId) {
+QCoro::Task<Outcome<PaginatedTimeOffResponse>> TimeOffService::getTimeOffRequests(int page,
+                                                                                  QString userId) {
     OrderedJsonObject body;
     body.insert(QStringLiteral("userId"), userId);
     body.insert(QStringLiteral("startDate"), QJsonValue::Null);
     body.insert(QStringLiteral("endDate"), QJsonValue::Null);
     body.insert(QStringLiteral("status"), QJsonValue::Null);
-    const HttpExchange exchange =
-        co_await client_.send("POST", kListPath, listQuery(page), body.toJson());
-    if (exchange.status != 200) {
-        throw TimeOffException(
-            QStringLiteral("Failed to load time off requests: %1").arg(exchange.status));
-    }
-    co_return PaginatedTimeOffResponse::fromBody(exchange.body, page);
+    auto sent = client_.send("POST", kListPath, listQuery(page), body.toJson());
+    const Outcome<HttpExchange> exchange = co_await sent;
+    co_return refusedAs(QStringLiteral("Error fetching time off requests: "),
+                        readPage(exchange, page));
 }
 
-QCoro::Task<TimeOffRequestModel> TimeOffService::createTimeOffRequest(TimeOffRequestModel request) {
-    std::exception_ptr failure;
-    try {
-        co_return co_await store(kAddPath, QStringLiteral("Failed to create time off request: "),
-                                 std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failWith(QStringLiteral("Error creating time off request: "), failure);
+QCoro::Task<Outcome<TimeOffRequestModel>> TimeOffService::createTimeOffRequest(
+    TimeOffRequestModel request) {
+    auto stored =
+        store(kAddPath, QStringLiteral("Failed to create time off request: "), std::move(request));
+    co_return refusedAs(QStringLiteral("Error creating time off request: "), co_await stored);
 }
 
-QCoro::Task<TimeOffRequestModel> TimeOffService::updateTimeOffRequest(TimeOffRequestModel request) {
-    std::exception_ptr failure;
-    try {
-        co_return co_await store(kUpdatePath, QStringLiteral("Failed to update time off request: "),
-                                 std::move(request));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failWith(QStringLiteral("Error updating time off request: "), failure);
+QCoro::Task<Outcome<TimeOffRequestModel>> TimeOffService::updateTimeOffRequest(
+    TimeOffRequestModel request) {
+    auto stored = store(kUpdatePath, QStringLiteral("Failed to update time off request: "),
+                        std::move(request));
+    co_return refusedAs(QStringLiteral("Error updating time off request: "), co_await stored);
 }
 
 // Create and update differ only in path, refusal text and the copy they yield.
-QCoro::Task<TimeOffRequestModel> TimeOffService::store(QString path, QString refusal,
-                                                       TimeOffRequestModel request) {
+QCoro::Task<Outcome<TimeOffRequestModel>> TimeOffService::store(QString path, QString refusal,
+                                                                TimeOffRequestModel request) {
     OrderedJsonObject body = request.toApiJson();
     body.insert(QStringLiteral("status"), kTimeOffRequested);
     body.insert(QStringLiteral("isShiftloom"), true);
     const bool creating = path == kAddPath;
     const Clock& clock = client_.clock();
-    const HttpExchange exchange = co_await client_.send("POST", path, {}, body.toJson());
-    if (exchange.status != 200 && exchange.status != 201) {
-        throw TimeOffException(
-            refusal + QStringLiteral("%1 - %2").arg(exchange.status).arg(jsonText(exchange.body)));
-    }
-    const QJsonValue success = exchange.body.toObject().value(QStringLiteral("success"));
-    if (!exchange.body.isObject() || !success.isBool() || !success.toBool()) {
-        throw TimeOffException(QStringLiteral("API returned unsuccessful response: ") +
-                               jsonText(exchange.body));
+    auto sent = client_.send("POST", path, {}, body.toJson());
+    const Outcome<HttpExchange> exchange = co_await sent;
+    const StepOutcome stored = storedAnswer(exchange, refusal);
+    if (!stored) {
+        co_return Failure{stored.error()};
     }
     // A successful answer means the client, and so the clock, still exist.
     const QDateTime now = clock.now().toLocalTime();
@@ -108,45 +117,34 @@ QCoro::Task<TimeOffRequestModel> TimeOffService::store(QString path, QString ref
                                IsoDateTime::fromDateTime(now));
 }
 
-QCoro::Task<> TimeOffService::deleteTimeOffRequest(QString id) {
-    std::exception_ptr failure;
-    try {
-        co_await withdraw(std::move(id));
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    failWith(QStringLiteral("Error deleting time off request: "), failure);
-}
-
-QCoro::Task<> TimeOffService::withdraw(QString id) {
+QCoro::Task<StepOutcome> TimeOffService::deleteTimeOffRequest(QString id) {
     OrderedJsonObject body;
     body.insert(QStringLiteral("id"), id);
     body.insert(QStringLiteral("status"), kTimeOffDeleted);
     body.insert(QStringLiteral("notes"), QStringLiteral("BookTimeOff Deleted"));
-    const HttpExchange exchange = co_await client_.send("PUT", kStatusPath, {}, body.toJson());
-    if (exchange.status != 200 && exchange.status != 204) {
-        throw TimeOffException(
-            QStringLiteral("Failed to delete time off request: %1").arg(exchange.status));
-    }
+    auto sent = client_.send("PUT", kStatusPath, {}, body.toJson());
+    const Outcome<HttpExchange> exchange = co_await sent;
+    co_return refusedAs(QStringLiteral("Error deleting time off request: "),
+                        withdrawnAnswer(exchange));
 }
 
-QCoro::Task<PaginatedTimeOffResponse> fetchTimeOffRequests(TimeOffHttpClient& client, int page,
-                                                           QString userId) {
+QCoro::Task<Outcome<PaginatedTimeOffResponse>> fetchTimeOffRequests(TimeOffHttpClient& client,
+                                                                    int page, QString userId) {
     TimeOffService service(client);
-    co_return co_await service.getTimeOffRequests(page, std::move(userId));
+    auto call = service.getTimeOffRequests(page, std::move(userId));
+    co_return co_await call;
 }
 
-QCoro::Task<TimeOffRequestModel> submitTimeOffRequest(TimeOffHttpClient& client,
-                                                      TimeOffRequestModel request) {
+QCoro::Task<Outcome<TimeOffRequestModel>> submitTimeOffRequest(TimeOffHttpClient& client,
+                                                               TimeOffRequestModel request) {
     TimeOffService service(client);
-    if (!request.id) {
-        co_return co_await service.createTimeOffRequest(std::move(request));
-    }
-    co_return co_await service.updateTimeOffRequest(std::move(request));
+    auto call = request.id ? service.updateTimeOffRequest(std::move(request))
+                           : service.createTimeOffRequest(std::move(request));
+    co_return co_await call;
 }
 
-QCoro::Task<> deleteTimeOffRequest(TimeOffHttpClient& client, QString id) {
+QCoro::Task<StepOutcome> deleteTimeOffRequest(TimeOffHttpClient& client, QString id) {
     TimeOffService service(client);
-    co_await service.deleteTimeOffRequest(std::move(id));
+    auto call = service.deleteTimeOffRequest(std::move(id));
+    co_return co_await call;
 }

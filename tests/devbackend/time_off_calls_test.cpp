@@ -28,42 +28,52 @@ class TimeOffCallsTest : public QObject {
         ContractClient contract(env_);
         const auto worker = contract.signUpFreshWorker();
         QVERIFY(worker);
-        const QList<SupervisorModel> supervisors = QCoro::waitFor(fetchSupervisors(*client_));
-        QVERIFY(!supervisors.isEmpty());
+        const Outcome<QList<SupervisorModel>> supervisors =
+            QCoro::waitFor(fetchSupervisors(*client_));
+        QVERIFY2(supervisors, qPrintable(supervisors ? QString() : supervisors.error()));
+        QVERIFY(!supervisors->isEmpty());
 
         TimeOffRequestModel request = sampleTimeOffRequest();
         request.userId = worker->userId;
         request.createdBy = worker->userId;
         request.type = 3;
         request.reason = "Jury Duty";
-        request.supervisorId = supervisors.first().value;
-        request.supervisorName = supervisors.first().label;
-        QCoro::waitFor(submitTimeOffRequest(*client_, request));
+        request.supervisorId = supervisors->first().value;
+        request.supervisorName = supervisors->first().label;
+        const Outcome<TimeOffRequestModel> booked =
+            QCoro::waitFor(submitTimeOffRequest(*client_, request));
+        QVERIFY2(booked, qPrintable(booked ? QString() : booked.error()));
 
-        PaginatedTimeOffResponse page =
+        Outcome<PaginatedTimeOffResponse> page =
             QCoro::waitFor(fetchTimeOffRequests(*client_, 1, worker->userId));
-        QCOMPARE(page.requests.size(), 1);
-        TimeOffRequestModel stored = page.requests.first();
+        QVERIFY2(page, qPrintable(page ? QString() : page.error()));
+        QCOMPARE(page->requests.size(), 1);
+        TimeOffRequestModel stored = page->requests.first();
         QVERIFY(stored.id);
         QCOMPARE(stored.status, 1);
         QCOMPARE(stored.reason, "Jury Duty");
-        QCOMPARE(stored.supervisorName, supervisors.first().label);
+        QCOMPARE(stored.supervisorName, supervisors->first().label);
         QCOMPARE(stored.startDate, request.startDate);
         QCOMPARE(stored.totalDaysCalculated(), 3);
 
         stored.endDate = IsoDateTime(QDate(2025, 3, 13), QTime(17, 0), false);
         stored.supervisorId = std::nullopt;
         stored.supervisorName = std::nullopt;
-        QCoro::waitFor(submitTimeOffRequest(*client_, stored));
+        const Outcome<TimeOffRequestModel> edited =
+            QCoro::waitFor(submitTimeOffRequest(*client_, stored));
+        QVERIFY2(edited, qPrintable(edited ? QString() : edited.error()));
         page = QCoro::waitFor(fetchTimeOffRequests(*client_, 1, worker->userId));
-        QCOMPARE(page.requests.first().endDate, stored.endDate);
-        QCOMPARE(page.requests.first().supervisorId, std::nullopt);
-        QVERIFY(page.requests.first().lastModifiedDate);
+        QVERIFY2(page, qPrintable(page ? QString() : page.error()));
+        QCOMPARE(page->requests.first().endDate, stored.endDate);
+        QCOMPARE(page->requests.first().supervisorId, std::nullopt);
+        QVERIFY(page->requests.first().lastModifiedDate);
 
-        QCoro::waitFor(deleteTimeOffRequest(*client_, *stored.id));
+        const StepOutcome withdrawn = QCoro::waitFor(deleteTimeOffRequest(*client_, *stored.id));
+        QVERIFY2(withdrawn, qPrintable(withdrawn ? QString() : withdrawn.error()));
         page = QCoro::waitFor(fetchTimeOffRequests(*client_, 1, worker->userId));
-        QCOMPARE(page.requests.size(), 1);
-        QCOMPARE(page.requests.first().status, 6);
+        QVERIFY2(page, qPrintable(page ? QString() : page.error()));
+        QCOMPARE(page->requests.size(), 1);
+        QCOMPARE(page->requests.first().status, 6);
     }
 
     void longHistoryIsPagedWithItsTotal_data() {
@@ -79,8 +89,10 @@ class TimeOffCallsTest : public QObject {
         QFETCH(int, page);
         QFETCH(int, count);
         QFETCH(bool, hasNext);
-        const PaginatedTimeOffResponse response =
+        const Outcome<PaginatedTimeOffResponse> read =
             QCoro::waitFor(fetchTimeOffRequests(*client_, page, SeedPeople::priyaUserId));
+        QVERIFY2(read, qPrintable(read ? QString() : read.error()));
+        const PaginatedTimeOffResponse& response = *read;
         QCOMPARE(response.requests.size(), count);
         QCOMPARE(response.totalItems, 25);
         QCOMPARE(response.totalPages, 3);

@@ -5,20 +5,18 @@
 #include "fuzz_support.h"
 #include "models/capped_list.h"
 #include "models/supervisor_model.h"
-#include "models/time_off_exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<QJsonValue> body = jsonAnswer(fuzzInput(data, size));
     if (!body) {
         return 0;
     }
-    QList<SupervisorModel> read;
-    try {
-        read = SupervisorModel::listFromJson(*body);
-    } catch (const TimeOffException& refused) {
-        FUZZ_CHECK(!refused.text().isEmpty());
+    const Outcome<QList<SupervisorModel>> outcome = SupervisorModel::listFromJson(*body);
+    if (!outcome) {
+        FUZZ_CHECK(outcome.error().startsWith(QStringLiteral("Exception: ")));
         return 0;
     }
+    const QList<SupervisorModel>& read = *outcome;
     FUZZ_CHECK(read.size() <= kMaxSupervisors);
     FUZZ_CHECK(read.size() == std::min(body->toArray().size(), kMaxSupervisors));
     const QUrl base(QStringLiteral("http://127.0.0.1:1/pictures/"));

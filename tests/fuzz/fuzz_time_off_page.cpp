@@ -3,7 +3,6 @@
 #include "fuzz_support.h"
 #include "models/capped_list.h"
 #include "models/paginated_time_off_response.h"
-#include "models/time_off_exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) {
@@ -15,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!body) {
         return 0;
     }
-    PaginatedTimeOffResponse read;
-    try {
-        read = PaginatedTimeOffResponse::fromBody(*body, page);
-    } catch (const TimeOffException& refused) {
-        FUZZ_CHECK(!refused.text().isEmpty());
+    const Outcome<PaginatedTimeOffResponse> outcome =
+        PaginatedTimeOffResponse::fromBody(*body, page);
+    if (!outcome) {
+        FUZZ_CHECK(outcome.error().startsWith(QStringLiteral("Exception: ")));
         return 0;
     }
+    const PaginatedTimeOffResponse& read = *outcome;
     FUZZ_CHECK(read.requests.size() <= kMaxTimeOffRequestsPerPage);
     FUZZ_CHECK(read.currentPage == page);
     FUZZ_CHECK(read.totalItems >= read.requests.size());
@@ -37,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         written.append(request);
         const QJsonValue text = jsonAnswer(request.toJson().toJson()).value_or(QJsonValue());
         FUZZ_CHECK(text.isObject());
-        FUZZ_CHECK(TimeOffRequestModel::fromJson(text.toObject()) == request);
+        const Outcome<TimeOffRequestModel> again = TimeOffRequestModel::fromJson(text.toObject());
+        FUZZ_CHECK(again && *again == request);
     }
     return 0;
 }

@@ -32,7 +32,7 @@ std::unique_ptr<QWidget> panel(QWidget* view) {
 }
 
 void panelShot(Gallery& gallery, const QString& name, TimeOffScene& scene, int pressNext = 0) {
-    auto* view = new BookTimeOffWidget(scene.context(), QStringLiteral("u-7"));
+    auto* view = new BookTimeOffWidget(scene.views(), QStringLiteral("u-7"));
     auto frame = panel(view);
     frame->resize(panelSize);
     frame->show();
@@ -107,7 +107,7 @@ void addTimeOffShots(Gallery& gallery) {
     }
     {
         TimeOffScene scene;
-        TimeOffRequestForm form(scene.context(), std::nullopt, "u-7", "Maria Lopez", "Mari");
+        TimeOffRequestForm form(scene.views(), std::nullopt, "u-7", "Maria Lopez", "Mari");
         formShot(gallery, QStringLiteral("time-off-form-new"), form);
         form.findChild<QPlainTextEdit*>(QStringLiteral("comment"))->setPlainText("Short");
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("submitForm")),
@@ -118,7 +118,7 @@ void addTimeOffShots(Gallery& gallery) {
         TimeOffScene scene;
         TimeOffRequestModel request = sampleRequestsInEveryStatus().at(1);
         request.comment = QStringLiteral("Visiting my parents up north");
-        TimeOffRequestForm form(scene.context(), request, "u-7", "Maria Lopez", "Mari");
+        TimeOffRequestForm form(scene.views(), request, "u-7", "Maria Lopez", "Mari");
         formShot(gallery, QStringLiteral("time-off-form-editing"), form);
         form.showSubmitFailure(QStringLiteral(
             "Error submitting request: Exception: Error updating time off request: The server "
@@ -130,7 +130,7 @@ void addTimeOffShots(Gallery& gallery) {
         TimeOffRequestModel request = sampleRequestsInEveryStatus().at(5);
         request.status = 1;
         request.comment = QStringLiteral("Moving");
-        TimeOffRequestForm form(scene.context(), request, "u-7", "Maria Lopez", "Mari");
+        TimeOffRequestForm form(scene.views(), request, "u-7", "Maria Lopez", "Mari");
         formShot(gallery, QStringLiteral("time-off-form-unpaid-other"), form);
         QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("submitForm")),
                           Qt::LeftButton);
@@ -141,7 +141,7 @@ void addTimeOffShots(Gallery& gallery) {
         scene.server().replyNever(TimeOffScene::supervisorsPath);
         TimeOffRequestModel request = sampleRequestsInEveryStatus().at(4);
         request.status = 1;
-        TimeOffRequestForm form(scene.context(), request, "u-7", "Maria Lopez", "Mari");
+        TimeOffRequestForm form(scene.views(), request, "u-7", "Maria Lopez", "Mari");
         auto* reason = form.findChild<QComboBox*>(QStringLiteral("unpaidReason"));
         form.show();
         reason->setCurrentIndex(-1);
@@ -157,7 +157,7 @@ void addTimeOffShots(Gallery& gallery) {
         request.endDate = IsoDateTime(QDate(2025, 3, 11), QTime(17, 0), false);
         request.startTime = QStringLiteral("09:00:00");
         request.endTime = QStringLiteral("17:00:00");
-        TimeOffRequestForm form(scene.context(), request, "u-7", "Maria Lopez", "Mari");
+        TimeOffRequestForm form(scene.views(), request, "u-7", "Maria Lopez", "Mari");
         form.show();
         Gallery::settle(200);
         // The same day ending at its start, then an end day before the start.

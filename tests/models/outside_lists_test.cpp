@@ -53,10 +53,10 @@ class OutsideListsTest : public QObject {
         QTest::addColumn<qsizetype>("kept");
         QTest::addColumn<QString>("logged");
         const ReadCount page = [](const QJsonArray& list) {
-            return PaginatedTimeOffResponse::fromBody(list, 1).requests.size();
+            return PaginatedTimeOffResponse::fromBody(list, 1)->requests.size();
         };
         const ReadCount supervisors = [](const QJsonArray& list) {
-            return SupervisorModel::listFromJson(list).size();
+            return SupervisorModel::listFromJson(list)->size();
         };
         const ReadCount agencies = [](const QJsonArray& list) {
             return readAgencies(list).value().size();

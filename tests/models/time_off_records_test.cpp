@@ -5,7 +5,6 @@
 #include "models/paginated_time_off_response.h"
 #include "models/supervisor_model.h"
 #include "models/time_off_codes.h"
-#include "models/time_off_exception.h"
 #include "models/time_off_request_model.h"
 #include "sample_time_off.h"
 
@@ -129,7 +128,9 @@ class TimeOffRecordsTest : public QObject {
         QFETCH(QJsonObject, json);
         QFETCH(QString, field);
         QFETCH(QJsonValue, expected);
-        const QJsonValue written = TimeOffRequestModel::fromJson(json).toJson().value(field);
+        const Outcome<TimeOffRequestModel> read = TimeOffRequestModel::fromJson(json);
+        QVERIFY2(read, qPrintable(read ? QString() : read.error()));
+        const QJsonValue written = read->toJson().value(field);
         QVERIFY2(!written.isUndefined(), qPrintable(field));
         QCOMPARE(written, expected);
     }
@@ -160,19 +161,16 @@ class TimeOffRecordsTest : public QObject {
     void unreadableRequestsFail() {
         QFETCH(QJsonObject, json);
         QFETCH(QString, key);
-        try {
-            TimeOffRequestModel::fromJson(json);
-            QFAIL("the record was read");
-        } catch (const TimeOffException& error) {
-            QVERIFY2(error.message().contains('"' + key + '"'), qPrintable(error.message()));
-            QVERIFY(error.text().startsWith("Exception: "));
-        }
+        const Outcome<TimeOffRequestModel> read = TimeOffRequestModel::fromJson(json);
+        QVERIFY2(!read, "the record was read");
+        QVERIFY2(read.error().contains('"' + key + '"'), qPrintable(read.error()));
+        QVERIFY(read.error().startsWith("Exception: "));
     }
 
     void fullFormHasEveryKeyInFieldOrder() {
         QJsonObject json = minimalJson();
         json.insert("unknownKey", "ignored");
-        const OrderedJsonObject written = TimeOffRequestModel::fromJson(json).toJson();
+        const OrderedJsonObject written = TimeOffRequestModel::fromJson(json)->toJson();
         QCOMPARE(written.keys(), timeOffRecordKeys());
     }
 
@@ -187,11 +185,13 @@ class TimeOffRecordsTest : public QObject {
             "requestType":"Vacation","startTime":"09:00:00","endTime":"17:00:00",
             "requestedDate":"2025-03-01T08:00:00","approvedDate":"2025-03-02T10:00:00Z",
             "approvedBy":"Helen Park","rejectionReason":null,"totalDays":3})";
-        const TimeOffRequestModel request = TimeOffRequestModel::fromJson(parsed(backend));
+        const Outcome<TimeOffRequestModel> read = TimeOffRequestModel::fromJson(parsed(backend));
+        QVERIFY2(read, qPrintable(read ? QString() : read.error()));
+        const TimeOffRequestModel& request = *read;
         QCOMPARE(request.id, QString("7"));
         QCOMPARE(request.createdDate.toIsoText(), "2025-03-01T08:00:00.123456");
         QCOMPARE(request.endDate.toIsoText(), "2025-03-12T17:00:00.000Z");
-        QCOMPARE(TimeOffRequestModel::fromJson(request.toJson().toObject()), request);
+        QCOMPARE(*TimeOffRequestModel::fromJson(request.toJson().toObject()), request);
     }
 
     void apiFormHasItsKeysInOrder_data() {

@@ -11,7 +11,6 @@
 #include "closed_port.h"
 #include "fake_clock.h"
 #include "log_capture.h"
-#include "models/time_off_exception.h"
 #include "sample_time_off.h"
 #include "services/supervisor_service.h"
 #include "test_http_server.h"
@@ -51,21 +50,11 @@ QJsonArray records(int count) {
     return list;
 }
 
-// The text form of a call's failure, "" when it succeeded. (QCoro::waitFor never returns from a
-// task that throws, so tests wait for this.)
+// The message of a call's failure, "" when it succeeded.
 template <typename T>
-QCoro::Task<QString> failureTextOf(QCoro::Task<T> task) {
-    try {
-        co_await task;
-    } catch (const TimeOffException& error) {
-        co_return error.text();
-    }
-    co_return QString();
-}
-
-template <typename T>
-QString failureOf(QCoro::Task<T> task) {
-    return QCoro::waitFor(failureTextOf(std::move(task)));
+QString failureOf(QCoro::Task<Outcome<T>> task) {
+    const Outcome<T> outcome = QCoro::waitFor(std::move(task));
+    return outcome ? QString() : outcome.error();
 }
 
 }  // namespace
@@ -170,7 +159,10 @@ class TimeOffServiceTest : public QObject {
         TimeOffRequestModel request = sampleTimeOffRequest();
         request.status = 4;
         auto client = makeClient();
-        const TimeOffRequestModel created = QCoro::waitFor(submitTimeOffRequest(*client, request));
+        const Outcome<TimeOffRequestModel> call =
+            QCoro::waitFor(submitTimeOffRequest(*client, request));
+        QVERIFY2(call, qPrintable(call ? QString() : call.error()));
+        const TimeOffRequestModel& created = *call;
         QVERIFY(server_->last(kAdd).body.contains(
             R"("endDate":"2025-03-12T17:00:00.000","status":1,)"));
         QCOMPARE(created.status, 0);
@@ -186,8 +178,10 @@ class TimeOffServiceTest : public QObject {
     void updateYieldsStatusOneAndTheEditTime() {
         server_->replyJson(kUpdate, 200, QJsonObject{{"success", true}});
         auto client = makeClient();
-        const TimeOffRequestModel updated =
+        const Outcome<TimeOffRequestModel> call =
             QCoro::waitFor(submitTimeOffRequest(*client, storedRequest()));
+        QVERIFY2(call, qPrintable(call ? QString() : call.error()));
+        const TimeOffRequestModel& updated = *call;
         QCOMPARE(updated.id, QString("42"));
         QCOMPARE(updated.status, 1);
         QCOMPARE(updated.lastModifiedDate, IsoDateTime::fromDateTime(clock_.now()));
@@ -198,8 +192,10 @@ class TimeOffServiceTest : public QObject {
         QJsonArray body = records(12);
         server_->replyJson(kList, 200, body);
         auto client = makeClient();
-        const PaginatedTimeOffResponse page =
+        const Outcome<PaginatedTimeOffResponse> call =
             QCoro::waitFor(fetchTimeOffRequests(*client, 1, "u-7"));
+        QVERIFY2(call, qPrintable(call ? QString() : call.error()));
+        const PaginatedTimeOffResponse& page = *call;
         QCOMPARE(page.requests.size(), 12);
         QCOMPARE(page.requests.first().id, QString("1"));
         QCOMPARE(page.requests.last().id, QString("12"));
@@ -216,7 +212,9 @@ class TimeOffServiceTest : public QObject {
             QJsonArray{QJsonObject{{"value", "s-2"}, {"label", "Marcus Bell"}},
                        QJsonObject{{"value", 17}, {"label", "Helen Park"}, {"avatar", "17.jpg"}}});
         auto client = makeClient();
-        const QList<SupervisorModel> supervisors = QCoro::waitFor(fetchSupervisors(*client));
+        const Outcome<QList<SupervisorModel>> call = QCoro::waitFor(fetchSupervisors(*client));
+        QVERIFY2(call, qPrintable(call ? QString() : call.error()));
+        const QList<SupervisorModel>& supervisors = *call;
         QCOMPARE(supervisors, (QList<SupervisorModel>{{"s-2", "Marcus Bell", ""},
                                                       {"17", "Helen Park", "17.jpg"}}));
     }
@@ -432,7 +430,8 @@ class TimeOffServiceTest : public QObject {
     void closingTheClientEndsARunningCall() {
         server_->replyNever(kList);
         auto client = makeClient();
-        QCoro::Task<PaginatedTimeOffResponse> running = fetchTimeOffRequests(*client, 1, "u-7");
+        QCoro::Task<Outcome<PaginatedTimeOffResponse>> running =
+            fetchTimeOffRequests(*client, 1, "u-7");
         QTRY_COMPARE(server_->count(kList), 1);
         client.reset();
         QCOMPARE(failureOf(std::move(running)),

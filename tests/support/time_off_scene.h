@@ -4,6 +4,7 @@
 #include <QList>
 #include <memory>
 
+#include "context/time_off_views.h"
 #include "models/supervisor_model.h"
 #include "test_http_server.h"
 #include "test_kiosk.h"
@@ -18,6 +19,8 @@ class TimeOffScene {
     TestHttpServer& server() { return server_; }
     TestKiosk& kiosk() { return *kiosk_; }
     KioskContext& context() { return kiosk_->context(); }
+    // What a time-off view is given on this kiosk.
+    TimeOffViewServices views() { return timeOffViewServices(context()); }
 
     // Jane Doe, Zozer Azaze, Tom Smith with pictures; Ravi Menon whose picture is not there.
     static QList<SupervisorModel> supervisors();

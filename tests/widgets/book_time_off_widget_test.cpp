@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "clock_screen_scene.h"
+#include "log_capture.h"
 #include "notice_colours.h"
 #include "sample_time_off.h"
 #include "time_off_scene.h"
@@ -66,6 +68,16 @@ void pressAndTap(QWidget* window, const QList<QPoint>& spots) {
     }
 }
 
+// Holds back the deletion the navigator asks for, so a popped screen stays disposed but there.
+class DeletionHold : public QObject {
+  public:
+    explicit DeletionHold(QObject* target) { target->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        return event->type() == QEvent::DeferredDelete;
+    }
+};
+
 }  // namespace
 
 class BookTimeOffWidgetTest : public QObject {
@@ -75,7 +87,7 @@ class BookTimeOffWidgetTest : public QObject {
     std::unique_ptr<BookTimeOffWidget> panel_;
 
     BookTimeOffWidget* openPanel() {
-        panel_ = std::make_unique<BookTimeOffWidget>(scene_->context(), "u-7");
+        panel_ = std::make_unique<BookTimeOffWidget>(scene_->views(), "u-7");
         panel_->resize(820, 620);
         panel_->show();
         return panel_.get();
@@ -406,6 +418,34 @@ class BookTimeOffWidgetTest : public QObject {
                                                       : QStringList{TimeOffScene::listPath});
         QVERIFY(!scene.screen()->isPunching());
         QVERIFY(!shown<QDialog>(panel));
+    }
+
+    // The navigator disposes a popped screen at once and deletes it later: a reply that comes in
+    // between must leave the panel alone.
+    void aReplyAfterTheScreenWasPoppedTouchesNothing() {
+        const LogCapture log;
+        ClockScreenScene scene(ClockScreenScene::record(true));
+        scene.server().replyJson(TimeOffScene::listPath, 500, QJsonObject{}, 300);
+        QVERIFY(scene.open());
+        auto* tabs = scene.screen()->findChild<QTabWidget*>("clockTabs");
+        QVERIFY(tapThroughWindow(tabs->tabBar(), tabs->tabBar()->tabRect(1).center()));
+        auto* panel = scene.screen()->findChild<BookTimeOffWidget*>();
+        QTRY_COMPARE(scene.server().count(TimeOffScene::listPath), 1);
+        QVERIFY(panel->isLoading());
+        const QString noticeBefore = scene.kiosk().context().notices().text();
+
+        QPointer<ClockInOutScreen> screen = scene.screen();
+        const DeletionHold hold(screen);
+        scene.kiosk().navigator().pop();
+        QVERIFY(!screen->isMounted());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !log.linesContaining("POST /BookTimeOff/GetAllBookTimeOff failed after").isEmpty(),
+            5000);
+
+        QVERIFY(screen);
+        QCOMPARE(scene.kiosk().context().notices().text(), noticeBefore);
+        QVERIFY(panel->isLoading());
+        delete screen;
     }
 
     void cancellingTheFormSendsNothing() {

@@ -40,7 +40,7 @@ class TimeOffRequestFormTest : public QObject {
     std::unique_ptr<TimeOffRequestForm> form_;
 
     TimeOffRequestForm* open(std::optional<TimeOffRequestModel> existing = std::nullopt) {
-        form_ = std::make_unique<TimeOffRequestForm>(scene_->context(), std::move(existing), "u-7",
+        form_ = std::make_unique<TimeOffRequestForm>(scene_->views(), std::move(existing), "u-7",
                                                      "Maria Lopez", "Mari");
         form_->open();
         return form_.get();
@@ -382,7 +382,7 @@ class TimeOffRequestFormTest : public QObject {
         scene_->kiosk().show();
         scene_->kiosk().window().resize(1280, 800);
         TimeOffRequestModel request = sampleRequestsInEveryStatus().at(5);
-        form_ = std::make_unique<TimeOffRequestForm>(scene_->context(), request, "u-7", "M", "M",
+        form_ = std::make_unique<TimeOffRequestForm>(scene_->views(), request, "u-7", "M", "M",
                                                      &scene_->kiosk().window());
         form_->open();
         QTRY_VERIFY(form_->isVisible());

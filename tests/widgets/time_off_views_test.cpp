@@ -514,8 +514,8 @@ class TimeOffViewsTest : public QObject {
             request.comment = markup;
             shown = std::make_unique<RequestDetailsDialog>(request);
         } else if (place == "formError") {
-            auto form = std::make_unique<TimeOffRequestForm>(scene.context(), std::nullopt, "u-7",
-                                                             "M", "M");
+            auto form =
+                std::make_unique<TimeOffRequestForm>(scene.views(), std::nullopt, "u-7", "M", "M");
             form->showSubmitFailure(huge);
             shown = std::move(form);
         } else {

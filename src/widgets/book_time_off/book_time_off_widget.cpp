@@ -1,18 +1,15 @@
 #include "widgets/book_time_off/book_time_off_widget.h"
 
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "context/kiosk_context.h"
+#include "models/employee_record.h"
 #include "services/time_off_service.h"
+#include "shell/screen.h"
 #include "widgets/book_time_off/confirm_delete_dialog.h"
-#include "widgets/book_time_off/time_off_attempt.h"
 #include "widgets/book_time_off/time_off_request_form.h"
 #include "widgets/book_time_off/time_off_requests_table.h"
 #include "widgets/common/action_icons.h"
@@ -20,6 +17,7 @@
 #include "widgets/common/dialog_result.h"
 #include "widgets/common/focus_hold.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/notices.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/time_sheet_table.h"
 
@@ -37,8 +35,8 @@ QPushButton* pagerButton(const QString& text, const char* name, const QPixmap& i
 
 }  // namespace
 
-BookTimeOffWidget::BookTimeOffWidget(KioskContext& context, QString userId, QWidget* parent)
-    : QWidget(parent), context_(context), userId_(std::move(userId)) {
+BookTimeOffWidget::BookTimeOffWidget(TimeOffViewServices services, QString userId, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), userId_(std::move(userId)) {
     setObjectName(QStringLiteral("bookTimeOff"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
@@ -107,26 +105,26 @@ void BookTimeOffWidget::showEvent(QShowEvent* event) {
 }
 
 QCoro::Task<> BookTimeOffWidget::loadUserInfo() {
-    QPointer<BookTimeOffWidget> self(this);
-    auto read = context_.store().read(QStringLiteral("userInfo"));
-    const std::optional<QString> stored = co_await read;
-    if (!self || !stored) {
+    const ViewGuard shown(this);
+    auto read = loadEmployeeRecord(services_.store);
+    const EmployeeRecord record = co_await read;
+    if (!shown || !record.user) {
         co_return;
     }
-    userInfo_ = UserModel::fromJson(QJsonDocument::fromJson(stored->toUtf8()).object());
+    userInfo_ = record.user;
     redraw();
 }
 
 QCoro::Task<> BookTimeOffWidget::loadRequests(int page) {
-    QPointer<BookTimeOffWidget> self(this);
+    const ViewGuard shown(this);
     setLoading(true);
-    auto call = attempt(fetchTimeOffRequests(context_.timeOffClient(), page, userId_));
-    const auto outcome = co_await call;
-    if (!self) {
+    auto call = fetchTimeOffRequests(services_.client, page, userId_);
+    const Outcome<PaginatedTimeOffResponse> outcome = co_await call;
+    if (!shown) {
         co_return;
     }
     if (outcome.succeeded()) {
-        const PaginatedTimeOffResponse& read = *outcome.value;
+        const PaginatedTimeOffResponse& read = *outcome;
         requests_ = read.requests;
         currentPage_ = read.currentPage;
         totalPages_ = read.totalPages;
@@ -139,8 +137,8 @@ QCoro::Task<> BookTimeOffWidget::loadRequests(int page) {
         loadFailed_ = false;
     } else {
         loadFailed_ = !listShown_;
-        context_.notices().show(QStringLiteral("Error loading requests: ") + outcome.error,
-                                Notices::failure);
+        services_.notices.show(QStringLiteral("Error loading requests: ") + outcome.error(),
+                               Notices::failure);
     }
     setLoading(false);
 }
@@ -161,17 +159,17 @@ QCoro::Task<> BookTimeOffWidget::showRequestForm(std::optional<TimeOffRequestMod
     if (isLoading_) {
         co_return;
     }
-    QPointer<BookTimeOffWidget> self(this);
+    const ViewGuard shown(this);
     const std::optional<QString> name = userInfo_ ? userInfo_->employeeName : std::nullopt;
     const bool named = name && !name->isEmpty();
-    auto* form = new TimeOffRequestForm(context_, std::move(existing), userId_,
+    auto* form = new TimeOffRequestForm(services_, std::move(existing), userId_,
                                         named ? *name : QStringLiteral("Current User"),
                                         named ? *name : QStringLiteral("User"), this);
     // A failed submit opens the same form again with what the employee wrote.
     while (true) {
         auto opened = openDialog(form);
         const std::optional<int> answer = co_await opened;
-        if (!self) {
+        if (!shown) {
             co_return;
         }
         if (answer != QDialog::Accepted || !form->submittedRecord()) {
@@ -179,7 +177,7 @@ QCoro::Task<> BookTimeOffWidget::showRequestForm(std::optional<TimeOffRequestMod
         }
         auto submit = submitRequest(*form->submittedRecord(), form);
         const bool stored = co_await submit;
-        if (!self) {
+        if (!shown) {
             co_return;
         }
         if (stored) {
@@ -191,29 +189,29 @@ QCoro::Task<> BookTimeOffWidget::showRequestForm(std::optional<TimeOffRequestMod
 
 QCoro::Task<bool> BookTimeOffWidget::submitRequest(TimeOffRequestModel record,
                                                    TimeOffRequestForm* form) {
-    QPointer<BookTimeOffWidget> self(this);
+    const ViewGuard shown(this);
     const bool isNew = !record.id.has_value();
     setLoading(true);
-    auto call = attempt(submitTimeOffRequest(context_.timeOffClient(), std::move(record)));
-    const auto outcome = co_await call;
-    if (!self) {
+    auto call = submitTimeOffRequest(services_.client, std::move(record));
+    const Outcome<TimeOffRequestModel> outcome = co_await call;
+    if (!shown) {
         co_return false;
     }
     if (!outcome.succeeded()) {
-        const QString message = QStringLiteral("Error submitting request: ") + outcome.error;
-        context_.notices().show(message, Notices::failure);
+        const QString message = QStringLiteral("Error submitting request: ") + outcome.error();
+        services_.notices.show(message, Notices::failure);
         form->showSubmitFailure(message);
         setLoading(false);
         co_return false;
     }
     auto reload = loadRequests(isNew ? 1 : currentPage_);
     co_await reload;
-    if (!self) {
+    if (!shown) {
         co_return true;
     }
-    context_.notices().show(isNew ? QStringLiteral("Time-off request submitted successfully!")
-                                  : QStringLiteral("Time-off request updated successfully!"),
-                            Notices::success);
+    services_.notices.show(isNew ? QStringLiteral("Time-off request submitted successfully!")
+                                 : QStringLiteral("Time-off request updated successfully!"),
+                           Notices::success);
     setLoading(false);
     co_return true;
 }
@@ -222,31 +220,31 @@ QCoro::Task<> BookTimeOffWidget::deleteRequest(QString id) {
     if (isLoading_) {
         co_return;
     }
-    QPointer<BookTimeOffWidget> self(this);
+    const ViewGuard shown(this);
     auto opened = openAndAccept(new ConfirmDeleteDialog(this));
     const bool confirmed = co_await opened;
-    if (!self || !confirmed) {
+    if (!shown || !confirmed) {
         co_return;
     }
     setLoading(true);
-    auto call = attempt(deleteTimeOffRequest(context_.timeOffClient(), std::move(id)));
-    const auto outcome = co_await call;
-    if (!self) {
+    auto call = deleteTimeOffRequest(services_.client, std::move(id));
+    const StepOutcome outcome = co_await call;
+    if (!shown) {
         co_return;
     }
     if (!outcome.succeeded()) {
-        context_.notices().show(QStringLiteral("Error deleting request: ") + outcome.error,
-                                Notices::failure);
+        services_.notices.show(QStringLiteral("Error deleting request: ") + outcome.error(),
+                               Notices::failure);
         setLoading(false);
         co_return;
     }
     auto reload = loadRequests(currentPage_);
     co_await reload;
-    if (!self) {
+    if (!shown) {
         co_return;
     }
-    context_.notices().show(QStringLiteral("Time-off request deleted successfully!"),
-                            Notices::success);
+    services_.notices.show(QStringLiteral("Time-off request deleted successfully!"),
+                           Notices::success);
     setLoading(false);
 }
 

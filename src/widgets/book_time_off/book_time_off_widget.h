@@ -7,10 +7,10 @@
 
 #include "models/time_off_request_model.h"
 #include "models/user_model.h"
+#include "widgets/book_time_off/time_off_view_services.h"
 
 class ActivityIndicator;
 class FocusHold;
-class KioskContext;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -25,7 +25,7 @@ class BookTimeOffWidget : public QWidget {
     Q_OBJECT
 
   public:
-    BookTimeOffWidget(KioskContext& context, QString userId, QWidget* parent = nullptr);
+    BookTimeOffWidget(TimeOffViewServices services, QString userId, QWidget* parent = nullptr);
 
     bool isLoading() const { return isLoading_; }
     int currentPage() const { return currentPage_; }
@@ -52,7 +52,7 @@ class BookTimeOffWidget : public QWidget {
     void setLoading(bool loading);
     void redraw();
 
-    KioskContext& context_;
+    TimeOffViewServices services_;
     QString userId_;
     bool started_ = false;
     // A page has been read and is on show; until then a failed load shows the failure.

@@ -6,19 +6,18 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "context/kiosk_context.h"
 #include "models/time_off_codes.h"
+#include "platform/clock.h"
 #include "services/supervisor_service.h"
+#include "shell/screen.h"
 #include "widgets/book_time_off/date_picker_dialog.h"
 #include "widgets/book_time_off/tap_field.h"
-#include "widgets/book_time_off/time_off_attempt.h"
 #include "widgets/book_time_off/time_off_texts.h"
 #include "widgets/book_time_off/time_picker_dialog.h"
 #include "widgets/button_widget.h"
@@ -29,6 +28,7 @@
 #include "widgets/common/drop_down_widget.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/network_pictures.h"
+#include "widgets/common/notices.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 #include "widgets/supervisor_searchable_dropdown.h"
@@ -131,17 +131,17 @@ QPixmap priorityDot(const TimeOffPriorityCode& priority) {
 
 }  // namespace
 
-TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
+TimeOffRequestForm::TimeOffRequestForm(const TimeOffViewServices& services,
                                        std::optional<TimeOffRequestModel> existingRequest,
                                        QString userId, QString userName, QString userAlias,
                                        QWidget* parent)
     : RoundedDialog(parent, 16, false)
-    , context_(context)
+    , services_(services)
     , existingRequest_(std::move(existingRequest))
     , userId_(std::move(userId))
     , userName_(std::move(userName))
     , userAlias_(std::move(userAlias))
-    , pictures_(new NetworkPictures(context.settings().requestTimeoutSeconds, this)) {
+    , pictures_(new NetworkPictures(services.pictureTimeoutSeconds, this)) {
     setObjectName(QStringLiteral("timeOffRequestForm"));
     setFixedWidth(formWidth);
     const bool editing = existingRequest_.has_value();
@@ -149,6 +149,18 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->setSpacing(16);
+    outer->addLayout(buildTitleRow(editing));
+    outer->addWidget(buildScrollArea(), 1);
+    outer->addLayout(buildButtons(editing));
+    connectChoices();
+
+    if (existingRequest_) {
+        fillFrom(*existingRequest_);
+    }
+    redraw();
+}
+
+QLayout* TimeOffRequestForm::buildTitleRow(bool editing) {
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(label(editing ? QStringLiteral("Edit Time-Off Request")
                                       : QStringLiteral("Request Time-Off"),
@@ -162,15 +174,42 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     close->setFixedSize(44, 44);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(close);
-    outer->addLayout(titleRow);
+    return titleRow;
+}
 
+// The fields in their order; the area scrolls when the window is shorter than they are.
+QWidget* TimeOffRequestForm::buildScrollArea() {
     content_ = new QWidget;
     QWidget* content = content_;
     content->setObjectName(QStringLiteral("formContent"));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(16);
+    column->addLayout(buildChoices());
+    column->addLayout(buildMoments());
+    column->addWidget(buildTotalDays());
+    column->addWidget(buildSupervisorPicker());
+    column->addWidget(buildUnpaidRow());
+    column->addWidget(buildCommentColumn());
 
+    dateErrorBox_ = errorBox("dateErrorBox");
+    timeErrorBox_ = errorBox("timeErrorBox");
+    submitErrorBox_ = errorBox("submitErrorBox");
+    column->addWidget(dateErrorBox_);
+    column->addWidget(timeErrorBox_);
+    column->addWidget(submitErrorBox_);
+    column->addStretch();
+
+    scroll_ = thinScrollArea();
+    QScrollArea* scroll = scroll_;
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidget(content);
+    scroll->setWidgetResizable(true);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
+QLayout* TimeOffRequestForm::buildChoices() {
     typeBox_ = comboBox("requestType");
     typeBox_->addItems(formLeaveTypes());
     typeError_ = fieldError("requestTypeError");
@@ -183,8 +222,10 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     choices->setSpacing(16);
     choices->addWidget(captioned(QStringLiteral("Request Type"), typeBox_, typeError_), 1);
     choices->addWidget(captioned(QStringLiteral("Priority"), priorityBox_, priorityError_), 1);
-    column->addLayout(choices);
+    return choices;
+}
 
+QLayout* TimeOffRequestForm::buildMoments() {
     startDateField_ = new TapField(QStringLiteral("Start Date"), icons::calendar);
     startTimeField_ = new TapField(QStringLiteral("Start Time"), icons::clock);
     endDateField_ = new TapField(QStringLiteral("End Date"), icons::calendar);
@@ -203,8 +244,10 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
         field->setProperty("formField", true);
         moments->addWidget(field, 1);
     }
-    column->addLayout(moments);
+    return moments;
+}
 
+QWidget* TimeOffRequestForm::buildTotalDays() {
     totalDaysBox_ = new QWidget;
     totalDaysBox_->setObjectName(QStringLiteral("totalDaysBox"));
     totalDaysBox_->setAttribute(Qt::WA_StyledBackground);
@@ -215,17 +258,20 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     totalDays_ = label({}, "totalDays", theme::fonts::primaryAction());
     daysRow->addWidget(totalDays_);
     daysRow->addStretch();
-    column->addWidget(totalDaysBox_);
+    return totalDaysBox_;
+}
 
-    picker_ =
-        new SupervisorSearchableDropdown(*pictures_, context.settings().employeePictureBaseUrl);
+QWidget* TimeOffRequestForm::buildSupervisorPicker() {
+    picker_ = new SupervisorSearchableDropdown(*pictures_, services_.employeePictureBaseUrl);
     connect(picker_, &SupervisorSearchableDropdown::selectionChanged, this,
             [this](const std::optional<SupervisorModel>& supervisor) {
                 selectedSupervisor_ = supervisor;
                 redraw();
             });
-    column->addWidget(picker_);
+    return picker_;
+}
 
+QWidget* TimeOffRequestForm::buildUnpaidRow() {
     unpaidRow_ = new QWidget;
     auto* unpaid = new QHBoxLayout(unpaidRow_);
     unpaid->setContentsMargins(0, 0, 0, 0);
@@ -243,31 +289,19 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     otherReasonColumn_ =
         captioned(QStringLiteral("Other Reason"), otherReasonController_, otherReasonError_);
     unpaid->addWidget(otherReasonColumn_, 1, Qt::AlignTop);
-    column->addWidget(unpaidRow_);
+    return unpaidRow_;
+}
 
+QWidget* TimeOffRequestForm::buildCommentColumn() {
     commentController_ = threeLines(
         "comment", QStringLiteral("Optional: Add a comment for your time-off request..."));
     commentError_ = fieldError("commentError");
     commentColumn_ =
         captioned(QStringLiteral("Comment (Optional)"), commentController_, commentError_);
-    column->addWidget(commentColumn_);
+    return commentColumn_;
+}
 
-    dateErrorBox_ = errorBox("dateErrorBox");
-    timeErrorBox_ = errorBox("timeErrorBox");
-    submitErrorBox_ = errorBox("submitErrorBox");
-    column->addWidget(dateErrorBox_);
-    column->addWidget(timeErrorBox_);
-    column->addWidget(submitErrorBox_);
-    column->addStretch();
-
-    scroll_ = thinScrollArea();
-    QScrollArea* scroll = scroll_;
-    scroll->setObjectName(QStringLiteral("formScroll"));
-    scroll->setWidget(content);
-    scroll->setWidgetResizable(true);
-    content->setAutoFillBackground(false);
-    outer->addWidget(scroll, 1);
-
+QLayout* TimeOffRequestForm::buildButtons(bool editing) {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     buttons->addStretch();
@@ -286,8 +320,10 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     submit_->setMinimumHeight(48);
     connect(submit_, &QPushButton::clicked, this, &TimeOffRequestForm::submitForm);
     buttons->addWidget(submit_);
-    outer->addLayout(buttons);
+    return buttons;
+}
 
+void TimeOffRequestForm::connectChoices() {
     connect(typeBox_, &QComboBox::currentIndexChanged, this, &TimeOffRequestForm::onTypeChanged);
     connect(priorityBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
         priority_ = priorityBox_->itemData(index).toInt();
@@ -295,11 +331,6 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     });
     connect(reasonBox_, &QComboBox::currentIndexChanged, this,
             &TimeOffRequestForm::onReasonChanged);
-
-    if (existingRequest_) {
-        fillFrom(*existingRequest_);
-    }
-    redraw();
 }
 
 TimeOffRequestForm::~TimeOffRequestForm() = default;
@@ -374,35 +405,35 @@ bool TimeOffRequestForm::canSubmit() const {
 }
 
 QCoro::Task<> TimeOffRequestForm::loadSupervisors() {
-    QPointer<TimeOffRequestForm> self(this);
+    const ViewGuard shown(this);
     isLoadingSupervisors_ = true;
     supervisorError_.reset();
     redraw();
-    auto call = attempt(fetchSupervisors(context_.timeOffClient()));
-    const auto outcome = co_await call;
-    if (!self) {
+    auto call = fetchSupervisors(services_.client);
+    const Outcome<QList<SupervisorModel>> outcome = co_await call;
+    if (!shown) {
         co_return;
     }
     if (outcome.succeeded()) {
-        supervisors_ = *outcome.value;
+        supervisors_ = *outcome;
     } else {
-        supervisorError_ = outcome.error;
+        supervisorError_ = outcome.error();
     }
     isLoadingSupervisors_ = false;
     redraw();
 }
 
 QCoro::Task<> TimeOffRequestForm::selectDate(bool isStart) {
-    QPointer<TimeOffRequestForm> self(this);
-    const QDate today = context_.clock().now().date();
-    const std::optional<QDate> shown =
+    const ViewGuard shown(this);
+    const QDate today = services_.clock.now().date();
+    const std::optional<QDate> opensAt =
         isStart ? schedule_.startDate
                 : (schedule_.endDate ? schedule_.endDate : schedule_.startDate);
     auto* picker =
-        new DatePickerDialog(shown.value_or(today), today, today.addDays(daysAhead), this);
+        new DatePickerDialog(opensAt.value_or(today), today, today.addDays(daysAhead), this);
     auto opened = openAndAccept(picker);
     const bool picked = co_await opened;
-    if (!self || !picked) {
+    if (!shown || !picked) {
         co_return;
     }
     if (isStart) {
@@ -414,12 +445,12 @@ QCoro::Task<> TimeOffRequestForm::selectDate(bool isStart) {
 }
 
 QCoro::Task<> TimeOffRequestForm::selectTime(bool isStart) {
-    QPointer<TimeOffRequestForm> self(this);
+    const ViewGuard shown(this);
     const auto current = readTimeOfDay(isStart ? schedule_.startTime : schedule_.endTime);
-    auto* picker = new TimePickerDialog(current.value_or(context_.clock().now().time()), this);
+    auto* picker = new TimePickerDialog(current.value_or(services_.clock.now().time()), this);
     auto opened = openAndAccept(picker);
     const bool picked = co_await opened;
-    if (!self || !picked) {
+    if (!shown || !picked) {
         co_return;
     }
     if (isStart) {
@@ -475,8 +506,8 @@ void TimeOffRequestForm::submitForm() {
         return;
     }
     if (!schedule_.startDate || !schedule_.endDate) {
-        context_.notices().show(QStringLiteral("Please select both start and end dates"),
-                                Notices::failure);
+        services_.notices.show(QStringLiteral("Please select both start and end dates"),
+                               Notices::failure);
         return;
     }
     if (*schedule_.endDate < *schedule_.startDate) {
@@ -503,7 +534,7 @@ void TimeOffRequestForm::submitForm() {
     isSubmitting_ = false;
     redraw();
     if (!submitted_) {
-        context_.notices().show(QStringLiteral("Error: ") + failure, Notices::failure);
+        services_.notices.show(QStringLiteral("Error: ") + failure, Notices::failure);
         return;
     }
     accept();
@@ -528,7 +559,7 @@ std::optional<TimeOffRequestModel> TimeOffRequestForm::buildRecord(QString* fail
                !comment.isEmpty()) {
         note = comment;
     }
-    const IsoDateTime now = IsoDateTime::fromDateTime(context_.clock().now());
+    const IsoDateTime now = IsoDateTime::fromDateTime(services_.clock.now());
     const TimeOffRequestModel* old = existingRequest_ ? &*existingRequest_ : nullptr;
     TimeOffRequestModel record;
     record.id = old ? old->id : std::nullopt;

@@ -7,12 +7,13 @@
 #include "models/supervisor_model.h"
 #include "models/time_off_request_model.h"
 #include "widgets/book_time_off/time_off_schedule.h"
+#include "widgets/book_time_off/time_off_view_services.h"
 #include "widgets/common/rounded_dialog.h"
 
-class KioskContext;
 class NetworkPictures;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -29,9 +30,9 @@ class TimeOffRequestForm : public RoundedDialog {
     Q_OBJECT
 
   public:
-    TimeOffRequestForm(KioskContext& context, std::optional<TimeOffRequestModel> existingRequest,
-                       QString userId, QString userName, QString userAlias,
-                       QWidget* parent = nullptr);
+    TimeOffRequestForm(const TimeOffViewServices& services,
+                       std::optional<TimeOffRequestModel> existingRequest, QString userId,
+                       QString userName, QString userAlias, QWidget* parent = nullptr);
     ~TimeOffRequestForm() override;
 
     const std::optional<TimeOffRequestModel>& submittedRecord() const { return submitted_; }
@@ -53,6 +54,18 @@ class TimeOffRequestForm : public RoundedDialog {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // The parts of the dialog, top to bottom; each sets the members it holds.
+    QLayout* buildTitleRow(bool editing);
+    QWidget* buildScrollArea();
+    QLayout* buildChoices();
+    QLayout* buildMoments();
+    QWidget* buildTotalDays();
+    QWidget* buildSupervisorPicker();
+    QWidget* buildUnpaidRow();
+    QWidget* buildCommentColumn();
+    QLayout* buildButtons(bool editing);
+    void connectChoices();
+
     QCoro::Task<> loadSupervisors();
     QCoro::Task<> selectDate(bool isStart);
     QCoro::Task<> selectTime(bool isStart);
@@ -66,7 +79,7 @@ class TimeOffRequestForm : public RoundedDialog {
     void redraw();
     int maximumScrollHeight() const;
 
-    KioskContext& context_;
+    TimeOffViewServices services_;
     std::optional<TimeOffRequestModel> existingRequest_;
     QString userId_;
     QString userName_;
