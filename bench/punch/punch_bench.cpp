@@ -154,8 +154,11 @@ Timings timePunches(const DeploymentSettings& settings, int runs, const QString&
         QCoro::waitFor(
             backend.clockInOutApiCall(punchBody(clock, false, upload.blobUrl.value_or(QString()))));
         const Meter timeOffMeter;
-        QCoro::waitFor(timeOff.getTimeOffRequests(1, kWorkerUserId));
+        const auto timeOffPage = QCoro::waitFor(timeOff.getTimeOffRequests(1, kWorkerUserId));
         timeOffReads.push_back(timeOffMeter.cost());
+        if (!timeOffPage) {
+            std::fprintf(stderr, "time-off read failed: %s\n", qPrintable(timeOffPage.error()));
+        }
     }
     Timings timings{
         medianCost(uploads), medianCost(posts), medianCost(timeOffReads), refused, {}, {}};

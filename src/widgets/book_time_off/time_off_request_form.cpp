@@ -29,6 +29,7 @@
 #include "widgets/common/icons.h"
 #include "widgets/common/network_pictures.h"
 #include "widgets/common/notices.h"
+#include "widgets/common/styled_label.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 #include "widgets/supervisor_searchable_dropdown.h"
@@ -38,15 +39,8 @@ namespace {
 constexpr int formWidth = 875;
 constexpr int daysAhead = 365;
 
-QLabel* label(const QString& text, const char* name, const QFont& font) {
-    auto* result = new QLabel(text);
-    result->setObjectName(QLatin1String(name));
-    result->setFont(font);
-    return result;
-}
-
-QLabel* fieldError(const char* name) {
-    QLabel* error = label({}, name, theme::fonts::caption());
+QLabel* fieldError(const QString& name) {
+    QLabel* error = styledLabel(QString(), theme::fonts::caption(), name);
     error->setProperty("fieldError", true);
     error->hide();
     return error;
@@ -58,7 +52,8 @@ QWidget* captioned(const QString& caption, QWidget* field, QLabel* error) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(label(caption, "fieldCaption", theme::fonts::bodyEmphasis()));
+    column->addWidget(
+        styledLabel(caption, theme::fonts::bodyEmphasis(), QStringLiteral("fieldCaption")));
     column->addWidget(field);
     column->addWidget(error);
     return box;
@@ -94,7 +89,7 @@ QWidget* errorBox(const char* name) {
     auto* icon = new QLabel;
     icon->setPixmap(icons::errorCircle(20, theme::errorRed));
     row->addWidget(icon, 0, Qt::AlignTop);
-    QLabel* text = label({}, "formErrorText", theme::fonts::body());
+    QLabel* text = styledLabel(QString(), theme::fonts::body(), QStringLiteral("formErrorText"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
     box->hide();
@@ -162,9 +157,9 @@ TimeOffRequestForm::TimeOffRequestForm(const TimeOffViewServices& services,
 
 QLayout* TimeOffRequestForm::buildTitleRow(bool editing) {
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(label(editing ? QStringLiteral("Edit Time-Off Request")
-                                      : QStringLiteral("Request Time-Off"),
-                              "formTitle", theme::fonts::headline()),
+    titleRow->addWidget(styledLabel(editing ? QStringLiteral("Edit Time-Off Request")
+                                            : QStringLiteral("Request Time-Off"),
+                                    theme::fonts::headline(), QStringLiteral("formTitle")),
                         1);
     auto* close = new QToolButton;
     close->setObjectName(QStringLiteral("closeForm"));
@@ -212,12 +207,12 @@ QWidget* TimeOffRequestForm::buildScrollArea() {
 QLayout* TimeOffRequestForm::buildChoices() {
     typeBox_ = comboBox("requestType");
     typeBox_->addItems(formLeaveTypes());
-    typeError_ = fieldError("requestTypeError");
+    typeError_ = fieldError(QStringLiteral("requestTypeError"));
     priorityBox_ = comboBox("priority");
     for (const TimeOffPriorityCode& priority : formPriorities()) {
         priorityBox_->addItem(QIcon(priorityDot(priority)), priority.text, priority.code);
     }
-    priorityError_ = fieldError("priorityError");
+    priorityError_ = fieldError(QStringLiteral("priorityError"));
     auto* choices = new QHBoxLayout;
     choices->setSpacing(16);
     choices->addWidget(captioned(QStringLiteral("Request Type"), typeBox_, typeError_), 1);
@@ -253,9 +248,9 @@ QWidget* TimeOffRequestForm::buildTotalDays() {
     totalDaysBox_->setAttribute(Qt::WA_StyledBackground);
     auto* daysRow = new QHBoxLayout(totalDaysBox_);
     daysRow->setContentsMargins(16, 12, 16, 12);
-    daysRow->addWidget(
-        label(QStringLiteral("Total Days:"), "totalDaysCaption", theme::fonts::secondaryAction()));
-    totalDays_ = label({}, "totalDays", theme::fonts::primaryAction());
+    daysRow->addWidget(styledLabel(QStringLiteral("Total Days:"), theme::fonts::secondaryAction(),
+                                   QStringLiteral("totalDaysCaption")));
+    totalDays_ = styledLabel(QString(), theme::fonts::primaryAction(), QStringLiteral("totalDays"));
     daysRow->addWidget(totalDays_);
     daysRow->addStretch();
     return totalDaysBox_;
@@ -280,12 +275,12 @@ QWidget* TimeOffRequestForm::buildUnpaidRow() {
     reasonBox_->setPlaceholderText(QStringLiteral("Select reason for unpaid leave"));
     reasonBox_->addItems(unpaidLeaveReasons());
     reasonBox_->setCurrentIndex(-1);
-    reasonError_ = fieldError("unpaidReasonError");
+    reasonError_ = fieldError(QStringLiteral("unpaidReasonError"));
     unpaid->addWidget(captioned(QStringLiteral("Reason"), reasonBox_, reasonError_), 1,
                       Qt::AlignTop);
     otherReasonController_ =
         threeLines("otherReason", QStringLiteral("Please specify your reason..."));
-    otherReasonError_ = fieldError("otherReasonError");
+    otherReasonError_ = fieldError(QStringLiteral("otherReasonError"));
     otherReasonColumn_ =
         captioned(QStringLiteral("Other Reason"), otherReasonController_, otherReasonError_);
     unpaid->addWidget(otherReasonColumn_, 1, Qt::AlignTop);
@@ -295,7 +290,7 @@ QWidget* TimeOffRequestForm::buildUnpaidRow() {
 QWidget* TimeOffRequestForm::buildCommentColumn() {
     commentController_ = threeLines(
         "comment", QStringLiteral("Optional: Add a comment for your time-off request..."));
-    commentError_ = fieldError("commentError");
+    commentError_ = fieldError(QStringLiteral("commentError"));
     commentColumn_ =
         captioned(QStringLiteral("Comment (Optional)"), commentController_, commentError_);
     return commentColumn_;
