@@ -34,7 +34,9 @@ bool dragThroughWindow(QWidget* widget, QPoint by) {
     constexpr int steps = 20;
     constexpr int stepMs = 15;
     QTest::mousePress(window, Qt::LeftButton, {}, start);
+    // A finger takes its time: the scroller follows it on its own timer.
     for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(stepMs);
         QTest::mouseMove(window, start + by * step / steps, stepMs);
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, start + by, stepMs);

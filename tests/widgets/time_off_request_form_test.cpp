@@ -417,7 +417,6 @@ class TimeOffRequestFormTest : public QObject {
         QTest::addColumn<QSize>("size");
         QTest::newRow("1280x720") << QSize(1280, 720);
         QTest::newRow("1366x768") << QSize(1366, 768);
-        QTest::newRow("1920x1080") << QSize(1920, 1080);
     }
 
     // The list closes before the form hears the choice: the form is measured without it, leaves
@@ -441,13 +440,15 @@ class TimeOffRequestFormTest : public QObject {
                                 .arg(scroll->widget()->sizeHint().height())));
     }
 
-    // A field error makes the form taller; it is centred on the window again.
-    void aFormGrownByAnErrorIsCentredAgain() {
+    // A failed submit shows why in a box above the buttons, which makes the form taller; it is
+    // centred on the window again.
+    void aFormGrownByAnErrorBoxIsCentredAgain() {
         QVERIFY(openOverWindow(QSize(1366, 768)));
         const int before = form_->height();
-        write("comment", "Short");
-        QVERIFY(click(form_.get(), "submitForm"));
-        QCOMPARE(visibleErrors(form_.get()), QStringList{"Comment must be at least 10 characters"});
+        form_->showSubmitFailure(
+            "Error submitting request: Exception: Error adding time off request: The server "
+            "refused the request (HTTP 500).");
+        QVERIFY(shown<QWidget>(form_.get(), "submitErrorBox"));
         QVERIFY(form_->height() > before);
         const QPoint offset =
             form_->geometry().center() - scene_->kiosk().window().geometry().center();

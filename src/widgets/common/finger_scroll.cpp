@@ -18,5 +18,9 @@ void scrollByFinger(QAbstractScrollArea* area) {
                                QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
                                QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    // The press goes to the widget under the finger at once, as a mouse press would (a text
+    // field takes the focus, a button shows itself down); once the finger drags, the scroller
+    // takes over and the widget gets its release away from itself, so a drag presses nothing.
+    properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
     scroller->setScrollerProperties(properties);
 }
