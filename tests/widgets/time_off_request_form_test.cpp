@@ -440,21 +440,37 @@ class TimeOffRequestFormTest : public QObject {
                                 .arg(scroll->widget()->sizeHint().height())));
     }
 
-    // A failed submit shows why in a box above the buttons, which makes the form taller; it is
-    // centred on the window again.
-    void aFormGrownByAnErrorBoxIsCentredAgain() {
+    void aFormGrownByAMessageIsRefitted_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a field error") << "Comment must be at least 10 characters";
+        QTest::newRow("a failed submit")
+            << "Error submitting request: Exception: Error adding time off request: The server "
+               "refused the request (HTTP 500).";
+    }
+
+    // A field error or a failed submit takes room: the form grows to show it without scrolling
+    // where the window has the room, and is centred on the window again.
+    void aFormGrownByAMessageIsRefitted() {
+        QFETCH(QString, message);
         QVERIFY(openOverWindow(QSize(1366, 768)));
         const int before = form_->height();
-        form_->showSubmitFailure(
-            "Error submitting request: Exception: Error adding time off request: The server "
-            "refused the request (HTTP 500).");
-        QVERIFY(shown<QWidget>(form_.get(), "submitErrorBox"));
+        if (message.startsWith("Comment")) {
+            write("comment", "Short");
+            QVERIFY(click(form_.get(), "submitForm"));
+            QCOMPARE(visibleErrors(form_.get()), QStringList{message});
+        } else {
+            form_->showSubmitFailure(message);
+            QVERIFY(shown<QWidget>(form_.get(), "submitErrorBox"));
+        }
         QVERIFY(form_->height() > before);
+        auto* scroll = form_->findChild<QScrollArea*>("formScroll");
+        QCOMPARE(scroll->viewport()->height(), scroll->widget()->sizeHint().height());
         const QPoint offset =
             form_->geometry().center() - scene_->kiosk().window().geometry().center();
         QVERIFY2(offset.manhattanLength() <= 2,
                  qPrintable(QString("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
         QVERIFY(onWindow("submitForm"));
+        QVERIFY(onWindow("cancelForm"));
     }
 
     // Without a compositing manager a see-through pixel shows black: the corner outside the
