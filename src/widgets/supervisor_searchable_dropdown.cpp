@@ -264,8 +264,9 @@ void SupervisorSearchableDropdown::onSearchChanged() {
 }
 
 void SupervisorSearchableDropdown::selectSupervisor(const SupervisorModel& supervisor) {
-    emit selectionChanged(supervisor);
+    // Closed first: the host measures itself on the choice, and must not count the open list.
     setExpanded(false);
+    emit selectionChanged(supervisor);
 }
 
 void SupervisorSearchableDropdown::clearSelection() {

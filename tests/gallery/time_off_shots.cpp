@@ -1,9 +1,13 @@
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "gallery.h"
 #include "sample_time_off.h"
@@ -63,6 +67,74 @@ void formShot(Gallery& gallery, const QString& name, TimeOffRequestForm& form) {
 void pickerShot(Gallery& gallery, const QString& name, QWidget& frame) {
     Gallery::settle(300);
     gallery.shot(name, frame, QSize(520, frame.sizeHint().height() + 40));
+}
+
+// A new form over a kiosk window of each terminal size, brought into a state by the step, as the
+// kiosk shows it: the window's picture with the dialog's drawn where it stands on it.
+void formOverWindowShots(Gallery& gallery, const QString& name,
+                         const std::function<void(TimeOffRequestForm&)>& step) {
+    for (const QSize size : Gallery::terminalSizes()) {
+        TimeOffScene scene;
+        auto window = Gallery::ground(theme::screenGround);
+        window->resize(size);
+        window->show();
+        TimeOffRequestForm form(scene.context(), std::nullopt, "u-7", "Maria Lopez", "Mari",
+                                window.get());
+        form.open();
+        Gallery::settle(300);
+        step(form);
+        Gallery::settle(300);
+        QImage picture = window->grab().toImage();
+        QPainter(&picture).drawImage(window->mapFromGlobal(form.mapToGlobal(QPoint(0, 0))),
+                                     form.grab().toImage());
+        QLabel shown;
+        shown.setPixmap(QPixmap::fromImage(picture));
+        gallery.shot(Gallery::sized(name, size), shown, size);
+    }
+}
+
+void submitWith(TimeOffRequestForm& form, const QString& type, const QString& reason,
+                const char* field, const QString& text) {
+    form.findChild<QComboBox*>(QStringLiteral("requestType"))->setCurrentText(type);
+    if (!reason.isEmpty()) {
+        form.findChild<QComboBox*>(QStringLiteral("unpaidReason"))->setCurrentText(reason);
+    }
+    form.findChild<QPlainTextEdit*>(QLatin1String(field))->setPlainText(text);
+    QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("submitForm")), Qt::LeftButton);
+}
+
+void addFormOverWindowShots(Gallery& gallery) {
+    formOverWindowShots(
+        gallery, QStringLiteral("time-off-form-over-window-supervisor-chosen"),
+        [](TimeOffRequestForm& form) {
+            QTest::mouseClick(form.findChild<QAbstractButton*>(QStringLiteral("supervisorToggle")),
+                              Qt::LeftButton);
+            Gallery::settle(50);
+            QTest::mouseClick(form.findChild<QAbstractButton*>(QStringLiteral("supervisorRow")),
+                              Qt::LeftButton);
+        });
+    formOverWindowShots(gallery, QStringLiteral("time-off-form-over-window-comment-too-short"),
+                        [](TimeOffRequestForm& form) {
+                            submitWith(form, QStringLiteral("Vacation"), QString(), "comment",
+                                       QStringLiteral("Short"));
+                        });
+    formOverWindowShots(gallery, QStringLiteral("time-off-form-over-window-reason-missing"),
+                        [](TimeOffRequestForm& form) {
+                            submitWith(form, QStringLiteral("Unpaid Leave"), QString(),
+                                       "otherReason", QString());
+                        });
+    formOverWindowShots(gallery, QStringLiteral("time-off-form-over-window-other-reason-empty"),
+                        [](TimeOffRequestForm& form) {
+                            submitWith(form, QStringLiteral("Unpaid Leave"),
+                                       QStringLiteral("Other"), "otherReason",
+                                       QStringLiteral("   "));
+                        });
+    formOverWindowShots(gallery, QStringLiteral("time-off-form-over-window-other-reason-too-short"),
+                        [](TimeOffRequestForm& form) {
+                            submitWith(form, QStringLiteral("Unpaid Leave"),
+                                       QStringLiteral("Other"), "otherReason",
+                                       QStringLiteral("Moving"));
+                        });
 }
 
 }  // namespace
@@ -212,4 +284,5 @@ void addTimeOffShots(Gallery& gallery) {
         picker->setExpanded(false);
         pickerShot(gallery, QStringLiteral("supervisor-picker-chosen"), *frame);
     }
+    addFormOverWindowShots(gallery);
 }

@@ -6,9 +6,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "notice_colours.h"
 #include "temp_worker_scene.h"
@@ -84,6 +87,30 @@ class RegisterScreenTest : public QObject {
     bool layerShown() const {
         const auto* layer = registerScreen()->findChild<QWidget*>(QStringLiteral("busyLayer"));
         return layer && layer->isVisible();
+    }
+
+    // The registration form at the size of a common kiosk screen, where its end lies below the
+    // fold, and the area it scrolls in.
+    QScrollArea* registrationAt1366x768() {
+        scene_->kiosk().window().resize(1366, 768);
+        if (!scene_->press(QStringLiteral("modeSwitch"))) {
+            return nullptr;
+        }
+        QTest::qWait(50);
+        auto* button = screen()->findChild<QWidget*>(QStringLiteral("registerButton"));
+        for (QWidget* parent = button; parent; parent = parent->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(parent)) {
+                return area;
+            }
+        }
+        return nullptr;
+    }
+
+    // Whether the named widget lies wholly in the part of the area on screen.
+    bool inSight(QScrollArea* area, const QString& name) const {
+        auto* widget = screen()->findChild<QWidget*>(name);
+        const QRect shown(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+        return area->viewport()->rect().contains(shown);
     }
 
   private slots:
@@ -356,6 +383,43 @@ class RegisterScreenTest : public QObject {
                  QString("Please select a company"));
         QCOMPARE(scene_->fieldError(QStringLiteral("firstNameField")),
                  QString("Please enter your first name"));
+    }
+
+    // A finger drag that starts on a shift pill scrolls the form without choosing the pill;
+    // Register, below the fold before, comes into sight and a tap on it presses it.
+    void aFingerDragScrollsTheFormAndATapStillPresses() {
+        QVERIFY(open());
+        QScrollArea* area = registrationAt1366x768();
+        QVERIFY(area);
+        QVERIFY(!inSight(area, QStringLiteral("registerButton")));
+        auto* pill = screen()->findChild<QWidget*>(QStringLiteral("shiftPill:Hourly"));
+        QVERIFY(dragThroughWindow(pill, QPoint(0, -365)));
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        QCOMPARE(screen()->punchType(), QString());
+        QVERIFY(inSight(area, QStringLiteral("registerButton")));
+        auto* button = screen()->findChild<QWidget*>(QStringLiteral("registerButton"));
+        QWindow* window = scene_->kiosk().window().windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          window->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+        QCOMPARE(scene_->fieldError(QStringLiteral("firstNameField")),
+                 QString("Please enter your first name"));
+    }
+
+    // The wheel over the closed agency list leaves the agency chosen. (Only a wheel from the
+    // window system goes on to the form around it; a sent one stops at the box.)
+    void theWheelOverAClosedDropDownLeavesItsChoice() {
+        QVERIFY(open());
+        QVERIFY(registrationAt1366x768());
+        auto* companies = screen()->findChild<QComboBox*>(QStringLiteral("companyList"));
+        companies->setCurrentIndex(0);
+        const QString chosen = companies->currentText();
+        QWindow* window = scene_->kiosk().window().windowHandle();
+        const QPoint over =
+            window->mapFromGlobal(companies->mapToGlobal(companies->rect().center()));
+        QWheelEvent wheel(over, window->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window, &wheel);
+        QCOMPARE(companies->currentText(), chosen);
     }
 
     void aNumericAgencyCodeIsSentAsItsDecimalText() {

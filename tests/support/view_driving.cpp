@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QScrollArea>
+#include <QScroller>
 #include <QTest>
 #include <QWindow>
 
@@ -22,6 +23,24 @@ bool tapThroughWindow(QWidget* widget, QPoint at) {
     QTest::mouseClick(window, Qt::LeftButton, {},
                       window->mapFromGlobal(widget->mapToGlobal(point)));
     return true;
+}
+
+bool dragThroughWindow(QWidget* widget, QPoint by) {
+    QWindow* window = widget && widget->isVisible() ? widget->window()->windowHandle() : nullptr;
+    if (!window) {
+        return false;
+    }
+    const QPoint start = window->mapFromGlobal(widget->mapToGlobal(widget->rect().center()));
+    constexpr int steps = 20;
+    constexpr int stepMs = 15;
+    QTest::mousePress(window, Qt::LeftButton, {}, start);
+    // A finger takes its time: the scroller follows it on its own timer.
+    for (int step = 1; step <= steps; ++step) {
+        QTest::qWait(stepMs);
+        QTest::mouseMove(window, start + by * step / steps, stepMs);
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, start + by, stepMs);
+    return QTest::qWaitFor([] { return QScroller::activeScrollers().isEmpty(); });
 }
 
 void typeIntoFocus(const QString& text) {

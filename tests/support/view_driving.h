@@ -23,6 +23,11 @@ T* shown(QWidget* root, const QString& name = {}) {
 // False when the widget is not on a shown window.
 bool tapThroughWindow(QWidget* widget, QPoint at = {});
 
+// A finger's drag from the widget's centre by the given distance, in small steps, through the
+// window that holds it; then waits until the flick has come to rest. False when the widget is not
+// on a shown window.
+bool dragThroughWindow(QWidget* widget, QPoint by);
+
 // Keys as a keyboard types them: to the widget that holds the keyboard focus, whichever it is.
 void typeIntoFocus(const QString& text);
 

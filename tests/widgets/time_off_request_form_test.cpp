@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
@@ -67,6 +68,28 @@ class TimeOffRequestFormTest : public QObject {
 
     void write(const QString& field, const QString& text) {
         form_->findChild<QPlainTextEdit*>(field)->setPlainText(text);
+    }
+
+    // A new form over the kiosk window at the given size, its supervisors listed.
+    TimeOffRequestForm* openOverWindow(QSize size) {
+        scene_->kiosk().show();
+        scene_->kiosk().window().resize(size);
+        form_ =
+            std::make_unique<TimeOffRequestForm>(scene_->context(), std::nullopt, "u-7",
+                                                 "Maria Lopez", "Mari", &scene_->kiosk().window());
+        form_->open();
+        if (!QTest::qWaitFor([this] { return !form_->isLoadingSupervisors(); })) {
+            return nullptr;
+        }
+        QTest::qWait(20);
+        return form_.get();
+    }
+
+    // Whether the named button of the form lies wholly on the kiosk window.
+    bool onWindow(const QString& name) const {
+        auto* button = form_->findChild<QWidget*>(name);
+        const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+        return scene_->kiosk().window().geometry().contains(shown);
     }
 
   private slots:
@@ -388,6 +411,78 @@ class TimeOffRequestFormTest : public QObject {
         QTRY_VERIFY(form_->isVisible());
         QCOMPARE(form_->width(), 875);
         QVERIFY(form_->height() <= 800);
+    }
+
+    void aSupervisorPickKeepsTheButtonsOnTheWindow_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x720") << QSize(1280, 720);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+    }
+
+    // The list closes before the form hears the choice: the form is measured without it, leaves
+    // no empty band where it was, and stays centred on the window.
+    void aSupervisorPickKeepsTheButtonsOnTheWindow() {
+        QFETCH(QSize, size);
+        QVERIFY(openOverWindow(size));
+        QVERIFY(click(form_.get(), "supervisorToggle"));
+        QAbstractButton* row = nullptr;
+        QTRY_VERIFY((row = shown<QAbstractButton>(form_.get(), "supervisorRow")));
+        QVERIFY(tapThroughWindow(row));
+        QTRY_COMPARE(form_->selectedSupervisor(), TimeOffScene::supervisors().first());
+        QTest::qWait(20);
+        QCOMPARE(shown<QAbstractButton>(form_.get(), "supervisorRow"), nullptr);
+        QVERIFY(onWindow("submitForm"));
+        QVERIFY(onWindow("cancelForm"));
+        auto* scroll = form_->findChild<QScrollArea*>("formScroll");
+        QVERIFY2(scroll->viewport()->height() <= scroll->widget()->sizeHint().height(),
+                 qPrintable(QString("viewport %1, content %2")
+                                .arg(scroll->viewport()->height())
+                                .arg(scroll->widget()->sizeHint().height())));
+    }
+
+    void aFormGrownByAMessageIsRefitted_data() {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a field error") << "Comment must be at least 10 characters";
+        QTest::newRow("a failed submit")
+            << "Error submitting request: Exception: Error adding time off request: The server "
+               "refused the request (HTTP 500).";
+    }
+
+    // A field error or a failed submit takes room: the form grows to show it without scrolling
+    // where the window has the room, and is centred on the window again.
+    void aFormGrownByAMessageIsRefitted() {
+        QFETCH(QString, message);
+        QVERIFY(openOverWindow(QSize(1366, 768)));
+        const int before = form_->height();
+        if (message.startsWith("Comment")) {
+            write("comment", "Short");
+            QVERIFY(click(form_.get(), "submitForm"));
+            QCOMPARE(visibleErrors(form_.get()), QStringList{message});
+        } else {
+            form_->showSubmitFailure(message);
+            QVERIFY(shown<QWidget>(form_.get(), "submitErrorBox"));
+        }
+        QVERIFY(form_->height() > before);
+        auto* scroll = form_->findChild<QScrollArea*>("formScroll");
+        QCOMPARE(scroll->viewport()->height(), scroll->widget()->sizeHint().height());
+        const QPoint offset =
+            form_->geometry().center() - scene_->kiosk().window().geometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2,
+                 qPrintable(QString("off centre by %1,%2").arg(offset.x()).arg(offset.y())));
+        QVERIFY(onWindow("submitForm"));
+        QVERIFY(onWindow("cancelForm"));
+    }
+
+    // Without a compositing manager a see-through pixel shows black: the corner outside the
+    // rounded edge shows the window behind instead.
+    void theCornersShowTheWindowBehind() {
+        QVERIFY(openOverWindow(QSize(1366, 768)));
+        QWidget& window = scene_->kiosk().window();
+        const QPoint corner = window.mapFromGlobal(form_->mapToGlobal(QPoint(0, 0)));
+        const QColor behind = window.grab(QRect(corner, QSize(1, 1))).toImage().pixelColor(0, 0);
+        const QColor shown = form_->grab(QRect(0, 0, 1, 1)).toImage().pixelColor(0, 0);
+        QCOMPARE(shown.alpha(), 255);
+        QCOMPARE(shown, behind);
     }
 
     // --- Closing the clock screen while the panel waits ---

@@ -488,6 +488,8 @@ bool TimeOffRequestForm::runFieldChecks() {
                                  ? QStringLiteral("Comment must be at least 10 characters")
                                  : QString());
     }
+    // The messages take room: the form measures itself again.
+    redraw();
     if (firstFailure) {
         // On a short screen the message may lie below the fold; once laid out, bring it in.
         QTimer::singleShot(0, firstFailure,

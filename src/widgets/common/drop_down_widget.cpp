@@ -1,6 +1,7 @@
 #include "widgets/common/drop_down_widget.h"
 
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
@@ -12,4 +13,9 @@ void DropDownWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawPixmap(width() - side - rightSpace, (height() - side) / 2,
                        icons::chevronDown(side, theme::grey700));
+}
+
+void DropDownWidget::wheelEvent(QWheelEvent* event) {
+    // Ignored, the event goes on to the scroll area around the box.
+    event->ignore();
 }

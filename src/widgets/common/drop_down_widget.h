@@ -3,7 +3,8 @@
 #include <QComboBox>
 
 // A drop-down list drawn flat by the style sheet, with a chevron of our own at its right end:
-// the style sheet's frame leaves no room for the style's own arrow.
+// the style sheet's frame leaves no room for the style's own arrow. Only a tap on an item of its
+// open list changes it: the wheel over the closed box scrolls what holds it.
 class DropDownWidget : public QComboBox {
     Q_OBJECT
 
@@ -12,4 +13,5 @@ class DropDownWidget : public QComboBox {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };

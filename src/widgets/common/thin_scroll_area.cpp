@@ -2,6 +2,8 @@
 
 #include <QScrollArea>
 
+#include "widgets/common/finger_scroll.h"
+
 QScrollArea* thinScrollArea() {
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
@@ -10,5 +12,6 @@ QScrollArea* thinScrollArea() {
     area->viewport()->setAutoFillBackground(false);
     // The application style sheet gives these areas their thin bar.
     area->setProperty("thinScrollBar", true);
+    scrollByFinger(area);
     return area;
 }
