@@ -78,7 +78,7 @@ void formOverWindowShots(Gallery& gallery, const QString& name,
         auto window = Gallery::ground(theme::screenGround);
         window->resize(size);
         window->show();
-        TimeOffRequestForm form(scene.context(), std::nullopt, "u-7", "Maria Lopez", "Mari",
+        TimeOffRequestForm form(scene.views(), std::nullopt, "u-7", "Maria Lopez", "Mari",
                                 window.get());
         form.open();
         Gallery::settle(300);

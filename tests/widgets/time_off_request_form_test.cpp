@@ -74,9 +74,8 @@ class TimeOffRequestFormTest : public QObject {
     TimeOffRequestForm* openOverWindow(QSize size) {
         scene_->kiosk().show();
         scene_->kiosk().window().resize(size);
-        form_ =
-            std::make_unique<TimeOffRequestForm>(scene_->context(), std::nullopt, "u-7",
-                                                 "Maria Lopez", "Mari", &scene_->kiosk().window());
+        form_ = std::make_unique<TimeOffRequestForm>(
+            scene_->views(), std::nullopt, "u-7", "Maria Lopez", "Mari", &scene_->kiosk().window());
         form_->open();
         if (!QTest::qWaitFor([this] { return !form_->isLoadingSupervisors(); })) {
             return nullptr;
