@@ -1,9 +1,16 @@
 #include <QLabel>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include "app/theme.h"
 #include "widgets/app_bar_widget.h"
 #include "widgets/button_widget.h"
+#include "widgets/common/theme.h"
+#include "widgets/common/thin_scroll_area.h"
 #include "widgets/custom_pill_widget.h"
 
 class SharedViewsTest : public QObject {
@@ -75,6 +82,39 @@ class SharedViewsTest : public QObject {
         bar.setDateText("Tuesday, 4 March 2025");
         QCOMPARE(bar.height(), AppBarWidget::barHeight);
         QVERIFY(time->geometry().right() > 900);
+    }
+
+    // The window's own pixels (its backing store), not a fresh rendering of the widget: a button
+    // that a scroll brought into view strip by strip once showed only its shadow there.
+    void aButtonScrolledIntoViewShowsItsGround() {
+        theme::apply(*qApp);
+        QWidget window;
+        window.resize(400, 300);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QScrollArea* area = thinScrollArea();
+        layout->addWidget(area);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addSpacing(600);
+        auto* button = new ButtonWidget(QStringLiteral("Register & Clock In"), theme::errorRed);
+        button->setFixedHeight(48);
+        column->addWidget(button);
+        column->addSpacing(40);
+        area->setWidget(content);
+        area->setWidgetResizable(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar* bar = area->verticalScrollBar();
+        for (int value = 0; value <= bar->maximum(); value += 7) {
+            bar->setValue(value);
+            QTest::qWait(5);
+        }
+        bar->setValue(bar->maximum());
+        QTest::qWait(50);
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        const QPoint middle = button->mapTo(&window, QPoint(12, button->height() / 2));
+        QCOMPARE(shown.pixelColor(middle), theme::errorRed);
     }
 
     void aButtonRunsItsActionWhenPressed() {

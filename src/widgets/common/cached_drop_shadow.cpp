@@ -46,23 +46,23 @@ QImage CachedDropShadow::blurredShadow(const QPixmap& pixmap) const {
 }
 
 void CachedDropShadow::draw(QPainter* painter) {
-    const QRect source = sourceBoundingRect(Qt::DeviceCoordinates).toAlignedRect();
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    if (source.size() != madeFor_ || ratio != madeAtRatio_) {
-        QPoint at;
-        const QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
-        if (pixmap.isNull()) {
-            return;
-        }
+    // The source is drawn from its own pixmap, as Qt's effect does: drawing it with drawSource()
+    // left a button blank when a scroll area exposed it strip by strip under X11.
+    QPoint at;
+    const QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
+    if (pixmap.isNull()) {
+        return;
+    }
+    const qreal ratio = pixmap.devicePixelRatio();
+    if (pixmap.size() != madeFor_ || ratio != madeAtRatio_) {
         shadow_ = blurredShadow(pixmap);
-        shadowAt_ = at - source.topLeft();
-        madeFor_ = source.size();
+        madeFor_ = pixmap.size();
         madeAtRatio_ = ratio;
     }
-    // Device pixels: the shadow is never scaled.
+    // Device pixels: neither picture is ever scaled.
     const QTransform restore = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    painter->drawImage(source.topLeft() + shadowAt_, shadow_);
+    painter->drawImage(at, shadow_);
+    painter->drawPixmap(at, pixmap);
     painter->setWorldTransform(restore);
-    drawSource(painter);
 }

@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QGraphicsEffect>
 #include <QImage>
-#include <QPoint>
 #include <QPointF>
 #include <QSize>
 
@@ -28,8 +27,7 @@ class CachedDropShadow : public QGraphicsEffect {
     QPointF offset_;
     QColor color_;
     QImage shadow_;
-    // Where the shadow lies from the source's top left, and the source's size it was made for.
-    QPoint shadowAt_;
+    // The size of the padded source pixmap the shadow was made for.
     QSize madeFor_;
     qreal madeAtRatio_ = 0;
 };
