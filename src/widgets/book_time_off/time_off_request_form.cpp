@@ -274,7 +274,7 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     buttons->addStretch();
     cancel_ = new QPushButton(QStringLiteral("Cancel"));
     cancel_->setObjectName(QStringLiteral("cancelForm"));
-    cancel_->setProperty("look", "textButton");
+    cancel_->setProperty("look", QStringLiteral("textButton"));
     cancel_->setFont(theme::font(theme::lato, 16, QFont::DemiBold));
     cancel_->setMinimumSize(96, 48);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
