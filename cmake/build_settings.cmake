@@ -10,6 +10,9 @@ else()
     -Wall -Wextra
     -Wshadow -Wold-style-cast -Wconversion
     -Wnon-virtual-dtor -Woverloaded-virtual
+    # Qt counts in signed qsizetype and int: the sign warning only asks for a cast at every
+    # subscript of a standard container. Clang's -Wconversion includes it; GCC's does not.
+    $<$<CXX_COMPILER_ID:Clang,AppleClang>:-Wno-sign-conversion>
     $<$<BOOL:${KIOSK_WERROR}>:-Werror>)
 endif()
 
