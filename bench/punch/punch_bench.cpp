@@ -53,7 +53,7 @@ double percentile(std::vector<double> values, double share) {
 double threadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // Wall time and GUI-thread CPU time of one step, in milliseconds.
@@ -93,24 +93,28 @@ std::vector<double> backendOwnTimes(const QString& log, qint64 from) {
 }
 
 QJsonObject punchBody(const Clock& clock, bool isClockIn, const QString& selfieUrl) {
-    return {{"cardId", kWorkerCard},
-            {"isClockIn", isClockIn},
-            {"workDone", ""},
-            {"puchType", "Salaried"},
-            {"siteLocation", "VIVIDERE"},
-            {"deviceName", "BENCH"},
-            {"dateTime", toDateTimeText(clock.now())},
-            {isClockIn ? "SelfieInUrl" : "SelfieOutUrl", selfieUrl}};
+    return {
+        {QStringLiteral("cardId"), kWorkerCard},
+        {QStringLiteral("isClockIn"), isClockIn},
+        {QStringLiteral("workDone"), QString()},
+        {QStringLiteral("puchType"), QStringLiteral("Salaried")},
+        {QStringLiteral("siteLocation"), QStringLiteral("VIVIDERE")},
+        {QStringLiteral("deviceName"), QStringLiteral("BENCH")},
+        {QStringLiteral("dateTime"), toDateTimeText(clock.now())},
+        {isClockIn ? QStringLiteral("SelfieInUrl") : QStringLiteral("SelfieOutUrl"), selfieUrl}};
 }
 
 bool accepted(const BackendResponse& response) {
-    return response.data.toObject().value("status") == QJsonValue(QStringLiteral("success"));
+    return response.data.toObject().value(QStringLiteral("status")) ==
+           QJsonValue(QStringLiteral("success"));
 }
 
 class Meter {
   public:
     Meter() : cpu_(threadCpuMs()) { wall_.start(); }
-    Cost cost() const { return {wall_.nsecsElapsed() / 1e6, threadCpuMs() - cpu_}; }
+    Cost cost() const {
+        return {static_cast<double>(wall_.nsecsElapsed()) / 1e6, threadCpuMs() - cpu_};
+    }
 
   private:
     QElapsedTimer wall_;
@@ -210,13 +214,22 @@ void print(const Timings& timings, int runs) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser options;
-    const QCommandLineOption backend("backend", "Backend base address.", "URL");
-    const QCommandLineOption token("token", "Bearer token.", "TOKEN");
-    const QCommandLineOption blobEndpoint("blob-endpoint", "Blob service address.", "URL");
-    const QCommandLineOption account("account", "Storage account.", "NAME");
-    const QCommandLineOption key("key", "Storage key.", "KEY");
-    const QCommandLineOption runs("runs", "Punches per place.", "N", "30");
-    const QCommandLineOption backendLog("backend-log", "The backend's request log.", "FILE");
+    const QCommandLineOption backend(
+        QStringLiteral("backend"), QStringLiteral("Backend base address."), QStringLiteral("URL"));
+    const QCommandLineOption token(QStringLiteral("token"), QStringLiteral("Bearer token."),
+                                   QStringLiteral("TOKEN"));
+    const QCommandLineOption blobEndpoint(QStringLiteral("blob-endpoint"),
+                                          QStringLiteral("Blob service address."),
+                                          QStringLiteral("URL"));
+    const QCommandLineOption account(QStringLiteral("account"), QStringLiteral("Storage account."),
+                                     QStringLiteral("NAME"));
+    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Storage key."),
+                                 QStringLiteral("KEY"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Punches per place."),
+                                  QStringLiteral("N"), QStringLiteral("30"));
+    const QCommandLineOption backendLog(QStringLiteral("backend-log"),
+                                        QStringLiteral("The backend's request log."),
+                                        QStringLiteral("FILE"));
     options.addOptions({backend, token, blobEndpoint, account, key, runs, backendLog});
     options.process(app);
     const int count = std::max(3, options.value(runs).toInt());

@@ -168,7 +168,8 @@ QCoro::Task<CheckOutcome> checkCameras(CameraFacility* camera) {
         names.append(description.name);
     }
     co_return CheckOutcome{
-        true, QStringLiteral("%1 found: %2").arg(cameras.size()).arg(names.join(", "))};
+        true,
+        QStringLiteral("%1 found: %2").arg(cameras.size()).arg(names.join(QStringLiteral(", ")))};
 }
 
 QCoro::Task<CheckOutcome> checkUpdateFeed(PatchUpdater* updater) {

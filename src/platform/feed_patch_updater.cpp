@@ -85,13 +85,13 @@ QCoro::Task<FeedPatchUpdater::SmallFile> FeedPatchUpdater::fetchSmallFile(QStrin
 QCoro::Task<Outcome<FeedPatchUpdater::FeedAnswer>> FeedPatchUpdater::fetchOffer() {
     // Started outside the co_await: GCC 12 may destroy a temporary argument there twice.
     const QCoro::Task<SmallFile> manifestTask =
-        fetchSmallFile(QString::fromLatin1(patch_layout::manifestName), kManifestLimit);
+        fetchSmallFile(patch_layout::manifestName, kManifestLimit);
     const SmallFile manifest = co_await manifestTask;
     if (!manifest.failure.isEmpty()) {
         co_return FeedAnswer{std::nullopt, manifest.failure};
     }
     const QCoro::Task<SmallFile> signatureTask =
-        fetchSmallFile(QString::fromLatin1(patch_layout::signatureName), kSignatureLimit);
+        fetchSmallFile(patch_layout::signatureName, kSignatureLimit);
     const SmallFile signature = co_await signatureTask;
     if (!signature.failure.isEmpty()) {
         co_return FeedAnswer{std::nullopt, signature.failure};

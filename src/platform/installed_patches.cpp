@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kFailedSuffix[] = ".failed";
 constexpr char kStartsSuffix[] = ".starts";
-constexpr char kHighestAccepted[] = "highest-accepted";
+constexpr QLatin1StringView kHighestAccepted{"highest-accepted"};
 
 void writeRecord(const QString& path, const QByteArray& contents) {
     if (const StepOutcome written = writeDataFile(path, contents); !written) {

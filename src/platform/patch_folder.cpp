@@ -64,9 +64,8 @@ Outcome<PatchManifest> verifiedPatchFolder(const QString& folder, const QByteArr
         return manifest;
     }
     const QDir dir(folder);
-    QSet<QString> expected{QString::fromLatin1(patch_layout::manifestName),
-                           QString::fromLatin1(patch_layout::signatureName)};
-    const QString filesPrefix = QString::fromLatin1(patch_layout::filesFolder) + QLatin1Char('/');
+    QSet<QString> expected{patch_layout::manifestName, patch_layout::signatureName};
+    const QString filesPrefix = QString(patch_layout::filesFolder) + QLatin1Char('/');
     for (const PatchFile& file : manifest->files) {
         expected.insert(filesPrefix + file.path);
     }
@@ -74,11 +73,11 @@ Outcome<PatchManifest> verifiedPatchFolder(const QString& folder, const QByteArr
     if (found != expected) {
         QStringList unlisted = (found - expected).values();
         unlisted.sort();
-        return Failure{
-            QStringLiteral("%1 does not hold exactly its listed files%2")
-                .arg(folder, unlisted.isEmpty()
-                                 ? QString()
-                                 : QStringLiteral(" (unlisted: %1)").arg(unlisted.join(", ")))};
+        return Failure{QStringLiteral("%1 does not hold exactly its listed files%2")
+                           .arg(folder, unlisted.isEmpty()
+                                            ? QString()
+                                            : QStringLiteral(" (unlisted: %1)")
+                                                  .arg(unlisted.join(QStringLiteral(", "))))};
     }
     const QDir files(dir.filePath(patch_layout::filesFolder));
     for (const PatchFile& file : manifest->files) {

@@ -10,9 +10,9 @@
 // A feed, and an installed patch, are the same folder: the manifest, its detached signature
 // and the patch's files under "files/".
 namespace patch_layout {
-inline constexpr char manifestName[] = "manifest.json";
-inline constexpr char signatureName[] = "manifest.sig";
-inline constexpr char filesFolder[] = "files";
+inline constexpr QLatin1StringView manifestName{"manifest.json"};
+inline constexpr QLatin1StringView signatureName{"manifest.sig"};
+inline constexpr QLatin1StringView filesFolder{"files"};
 }  // namespace patch_layout
 
 struct PatchFile {

@@ -17,12 +17,11 @@ class FixRequest : public QObject {
 
   public:
     explicit FixRequest(QGeoPositionInfoSource& source) {
-        connect(&source, &QGeoPositionInfoSource::positionUpdated, this,
-                [this](const QGeoPositionInfo& info) {
-                    finish(info, QGeoPositionInfoSource::NoError);
-                });
+        connect(
+            &source, &QGeoPositionInfoSource::positionUpdated, this,
+            [this](const QGeoPositionInfo& fix) { finish(fix, QGeoPositionInfoSource::NoError); });
         connect(&source, &QGeoPositionInfoSource::errorOccurred, this,
-                [this](QGeoPositionInfoSource::Error error) { finish({}, error); });
+                [this](QGeoPositionInfoSource::Error failure) { finish({}, failure); });
     }
 
     bool done = false;

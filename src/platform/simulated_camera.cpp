@@ -71,7 +71,7 @@ void SimulatedCameraController::nextFrame() {
 }
 
 QImage SimulatedCameraController::drawFrame(qint64 elapsedMs) {
-    const qreal seconds = elapsedMs / 1000.0;
+    const qreal seconds = static_cast<qreal>(elapsedMs) / 1000.0;
     QImage image(frameSize, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -113,7 +113,8 @@ QImage SimulatedCameraController::drawFrame(qint64 elapsedMs) {
     font.setPixelSize(22);
     font.setBold(false);
     painter.setFont(font);
-    painter.drawText(QRectF(0, 66, frameSize.width(), 30), Qt::AlignHCenter,
-                     QTime(0, 0).addMSecs(int(elapsedMs % 86'400'000)).toString("HH:mm:ss.z"));
+    painter.drawText(
+        QRectF(0, 66, frameSize.width(), 30), Qt::AlignHCenter,
+        QTime(0, 0).addMSecs(int(elapsedMs % 86'400'000)).toString(QStringLiteral("HH:mm:ss.z")));
     return image;
 }

@@ -158,7 +158,7 @@ QCoro::Task<> ClockInOutScreen::loadUserInfo() {
         co_return;
     }
     if (record.status == EmployeeRecord::Status::Rejected) {
-        qCWarning(lcApp).noquote() << "Error loading user info: " + record.error;
+        qCWarning(lcApp).noquote() << QStringLiteral("Error loading user info: ") + record.error;
         closeScreen();
         co_return;
     }
@@ -213,7 +213,8 @@ void ClockInOutScreen::updateTime() {
 QCoro::Task<> ClockInOutScreen::fetchLocationAndDeviceName() {
     const Outcome<QString> device = getDeviceName(context_.device());
     if (!device) {
-        qCDebug(lcLocation).noquote() << "Early device lookup failed: " + device.error();
+        qCDebug(lcLocation).noquote()
+            << QStringLiteral("Early device lookup failed: ") + device.error();
     }
     co_await siteFix_.site();
 }
@@ -276,7 +277,7 @@ QCoro::Task<> ClockInOutScreen::clockInOrOut() {
     const Outcome<QString> device = getDeviceName(context.device());
     if (!site || !device) {
         qCWarning(lcLocation).noquote()
-            << "The punch was abandoned: site or device lookup failed: " +
+            << QStringLiteral("The punch was abandoned: site or device lookup failed: ") +
                    (site ? device.error() : site.error());
         setBusy(false);
         holdWork(false);

@@ -106,14 +106,14 @@ QCoro::Task<> RegisterScreen::getCompanies() {
     if (!shown) {
         co_return;
     }
-    const QJsonValue data = response.data;
-    if (offersNoAgency(data)) {
+    const QJsonValue reply = response.data;
+    if (offersNoAgency(reply)) {
         context_.notices().show(QStringLiteral("Failed to fetch companies, please contact admin"),
                                 Notices::standard, QFont::Normal, 18);
         endWait();
         co_return;
     }
-    if (const std::optional<QList<Agency>> agencies = readAgencies(data)) {
+    if (const std::optional<QList<Agency>> agencies = readAgencies(reply)) {
         companies_ = *agencies;
         if (!companies_.isEmpty()) {
             selectedCompanyCode_ = companies_.first().companyCode;
@@ -130,8 +130,8 @@ QCoro::Task<> RegisterScreen::getLocationAndDeviceName() {
     const Outcome<QString> device = getDeviceName(context.device());
     if (!site || !device) {
         // The punch then names neither; the screen must not stay busy for it.
-        qCWarning(lcLocation).noquote()
-            << "Site or device lookup failed: " + (site ? device.error() : site.error());
+        qCWarning(lcLocation).noquote() << QStringLiteral("Site or device lookup failed: ") +
+                                               (site ? device.error() : site.error());
     }
     if (!shown) {
         co_return;

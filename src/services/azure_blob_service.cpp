@@ -18,7 +18,7 @@ namespace {
 
 // A step of the upload failed before any answer of the storage: no status, no address.
 AzureBlobUploadResult stepFailed(const QString& failure) {
-    qCDebug(lcBlob).noquote() << "Azure Blob upload exception: " + failure;
+    qCDebug(lcBlob).noquote() << QStringLiteral("Azure Blob upload exception: ") + failure;
     return AzureBlobUploadResult{false, std::nullopt, std::nullopt, failure};
 }
 

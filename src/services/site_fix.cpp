@@ -36,7 +36,7 @@ QCoro::Task<> SiteFix::lookUp() {
         co_return;
     }
     if (!answer) {
-        qCDebug(lcLocation).noquote() << "Site lookup failed: " + answer.error();
+        qCDebug(lcLocation).noquote() << QStringLiteral("Site lookup failed: ") + answer.error();
     }
     site_ = answer;
     looking_ = false;

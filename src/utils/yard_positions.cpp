@@ -15,7 +15,7 @@ YardLocation::YardLocation()
                     {QStringLiteral("RIDERUR"), 49.16653, -122.95787},
                     {QStringLiteral("DODE"), 49.19123, -122.93161}}) {}
 
-YardLocation::YardLocation(QList<Yard> yards) : yards(std::move(yards)) {}
+YardLocation::YardLocation(QList<Yard> knownYards) : yards(std::move(knownYards)) {}
 
 double YardLocation::calculateDistance(double latitude1, double longitude1, double latitude2,
                                        double longitude2) {

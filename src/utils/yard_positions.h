@@ -16,7 +16,7 @@ class YardLocation {
     // The three yards of the business, in this order: VIVIDERE, RIDERUR, DODE.
     YardLocation();
     // Another table, searched the same way.
-    explicit YardLocation(QList<Yard> yards);
+    explicit YardLocation(QList<Yard> knownYards);
 
     // Great-circle distance in kilometres between two points given in degrees.
     static double calculateDistance(double latitude1, double longitude1, double latitude2,

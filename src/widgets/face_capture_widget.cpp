@@ -226,14 +226,15 @@ QCoro::Task<> FaceCaptureWidget::openSelectedCamera(int run) {
     for (const CameraDescription& camera : cameras) {
         names.append(camera.name);
     }
-    qCDebug(lcCamera).noquote() << "Available cameras: " + names.join(QStringLiteral(", "));
+    qCDebug(lcCamera).noquote() << QStringLiteral("Available cameras: ") +
+                                       names.join(QStringLiteral(", "));
     if (cameras.isEmpty()) {
         setCaptureState(CaptureState::Error, QStringLiteral("No camera found on this device"));
         co_return;
     }
 
     const CameraDescription selected = selectCamera(cameras);
-    qCDebug(lcCamera).noquote() << "Selected camera: " + selected.name;
+    qCDebug(lcCamera).noquote() << QStringLiteral("Selected camera: ") + selected.name;
     const Outcome<std::shared_ptr<CameraController>> created = camera_.createController(selected);
     if (!created) {
         reportInitFailure(shown, this, created.error());
@@ -259,7 +260,7 @@ QCoro::Task<> FaceCaptureWidget::openSelectedCamera(int run) {
 // A failure still shows while the view does, also for an opening that is stale by now.
 void FaceCaptureWidget::reportInitFailure(const ViewGuard& shown, FaceCaptureWidget* view,
                                           const QString& failure) {
-    qCDebug(lcCamera).noquote() << "Camera init error: " + failure;
+    qCDebug(lcCamera).noquote() << QStringLiteral("Camera init error: ") + failure;
     if (shown) {
         view->setCaptureState(CaptureState::Error, QStringLiteral("Camera error: ") + failure);
     }
@@ -275,7 +276,7 @@ QCoro::Task<> FaceCaptureWidget::capturePhoto() {
     stopImageStream();
     const Outcome<QByteArray> jpeg = co_await controller->takePicture();
     if (!jpeg) {
-        qCDebug(lcCamera).noquote() << "Capture error: " + jpeg.error();
+        qCDebug(lcCamera).noquote() << QStringLiteral("Capture error: ") + jpeg.error();
         // A capture that outlived its camera (closed or opened anew meanwhile) leaves the view
         // to what replaced it: back on the live picture now, Capture would have no camera behind
         // it and a press would be lost without a word.
@@ -332,7 +333,8 @@ void FaceCaptureWidget::stopImageStream() {
     }
     const StepOutcome stopped = controller_->stopImageStream();
     if (!stopped) {
-        qCDebug(lcCamera).noquote() << "Error stopping image stream: " + stopped.error();
+        qCDebug(lcCamera).noquote()
+            << QStringLiteral("Error stopping image stream: ") + stopped.error();
     }
 }
 

@@ -40,7 +40,7 @@ PatchStatus patchStatus(const AppUpdateService& updates) {
 }
 
 QColor faded(QColor colour, qreal opacity) {
-    colour.setAlphaF(opacity);
+    colour.setAlphaF(static_cast<float>(opacity));
     return colour;
 }
 

@@ -216,7 +216,7 @@ void CardEndpointsTest::punchWithMembersOfTheWrongTypeIsABadRequest() {
         client_->punch(SeedPeople::mariaCard, true, "2025-03-04T07:00:00.000", changes);
     QCOMPARE(reply.status, 400);
     QCOMPARE(reply.object().value("success"), QJsonValue(false));
-    QVERIFY2(reply.object().value("message").toString().contains(namedKey), reply.body);
+    QVERIFY2(reply.object().value("message").toString().contains(namedKey), reply.body.constData());
     QCOMPARE(client_->cardCheck(SeedPeople::mariaCard).object().value("isClockIn"),
              QJsonValue(true));
 }

@@ -40,7 +40,7 @@ void TimesheetEndpointTest::seededPeriodHasRowsWithHours() {
         client_->timesheet(SeedPeople::mariaUserId, isoText(now.addDays(-14)), isoText(now));
     QCOMPARE(reply.status, 200);
     const QJsonArray rows = reply.array();
-    QVERIFY2(rows.size() >= 8, reply.body);
+    QVERIFY2(rows.size() >= 8, reply.body.constData());
     QVERIFY(rows.size() <= 20);
 
     static const QRegularExpression hoursPattern("^[0-9]+:[0-5][0-9]$");

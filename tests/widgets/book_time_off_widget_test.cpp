@@ -402,7 +402,7 @@ class BookTimeOffWidgetTest : public QObject {
         QTRY_VERIFY(panel->isLoading());
         QTRY_VERIFY(!shown<QDialog>(panel));
         QTRY_COMPARE(server.count(wait), wait == TimeOffScene::listPath ? 2 : 1);
-        const int requestsBefore = server.requests().size();
+        const qsizetype requestsBefore = server.requests().size();
         pressAndTap(scene.screen()->window(), spots);
         QCOMPARE(scene.kiosk().navigator().routeNames(), QStringList({"/", "/clockInOutScreen"}));
         QVERIFY(!shown<QDialog>(panel));

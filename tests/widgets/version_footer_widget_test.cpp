@@ -51,7 +51,7 @@ struct Scene {
 };
 
 QColor faded(QColor colour, qreal opacity) {
-    colour.setAlphaF(opacity);
+    colour.setAlphaF(static_cast<float>(opacity));
     return colour;
 }
 

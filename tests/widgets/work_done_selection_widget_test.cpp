@@ -19,8 +19,8 @@ const QGeoCoordinate atDode(49.19123, -122.93161);
 
 // The clock screen's side: it keeps the selection and hands every reported one back.
 struct Screen {
-    explicit Screen(WorkDoneSelectionWidget& view) : view(view) {
-        QObject::connect(&view, &WorkDoneSelectionWidget::selectionChanged, &view,
+    explicit Screen(WorkDoneSelectionWidget& shown) : view(shown) {
+        QObject::connect(&shown, &WorkDoneSelectionWidget::selectionChanged, &shown,
                          [this](const QStringList& selection) {
                              selected = selection;
                              this->view.setSelectedItems(selection);

@@ -26,7 +26,7 @@ namespace {
 QPushButton* pagerButton(const QString& text, const char* name, const QPixmap& icon) {
     auto* button = new QPushButton(QIcon(icon), text);
     button->setObjectName(QLatin1String(name));
-    button->setProperty("look", "pager");
+    button->setProperty("look", QStringLiteral("pager"));
     button->setFont(theme::fonts::secondaryAction());
     button->setMinimumSize(120, 44);
     button->setCursor(Qt::PointingHandCursor);
@@ -257,7 +257,7 @@ QWidget* BookTimeOffWidget::buildLoadFailure() {
     auto* retry =
         new QPushButton(QIcon(icons::refresh(20, theme::cardWhite)), QStringLiteral("Try Again"));
     retry->setObjectName(QStringLiteral("retryTimeOffLoad"));
-    retry->setProperty("look", "pager");
+    retry->setProperty("look", QStringLiteral("pager"));
     retry->setFont(theme::fonts::primaryAction());
     retry->setMinimumSize(160, 44);
     retry->setCursor(Qt::PointingHandCursor);

@@ -29,7 +29,7 @@ ConfirmDeleteDialog::ConfirmDeleteDialog(QWidget* parent) : RoundedDialog(parent
     buttons->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"));
     cancel->setObjectName(QStringLiteral("cancelDelete"));
-    cancel->setProperty("look", "textButton");
+    cancel->setProperty("look", QStringLiteral("textButton"));
     cancel->setFont(theme::fonts::secondaryAction());
     cancel->setMinimumSize(88, 44);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -13,7 +13,7 @@ void addPickerButtons(QBoxLayout* layout, QDialog* dialog) {
          {std::tuple{"Cancel", "pickerCancel", false}, std::tuple{"OK", "pickerOk", true}}) {
         auto* button = new QPushButton(QString::fromLatin1(text));
         button->setObjectName(QLatin1String(name));
-        button->setProperty("look", "textButton");
+        button->setProperty("look", QStringLiteral("textButton"));
         button->setFont(theme::fonts::secondaryAction());
         button->setMinimumSize(72, 44);
         button->setCursor(Qt::PointingHandCursor);

@@ -92,7 +92,7 @@ RequestDetailsDialog::RequestDetailsDialog(const TimeOffRequestModel& request, Q
 
     auto* close = new QPushButton(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("closeDetails"));
-    close->setProperty("look", "textButton");
+    close->setProperty("look", QStringLiteral("textButton"));
     close->setMinimumSize(88, 44);
     close->setFont(theme::fonts::bodyEmphasis());
     close->setCursor(Qt::PointingHandCursor);

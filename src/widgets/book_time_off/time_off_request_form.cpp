@@ -302,7 +302,7 @@ QLayout* TimeOffRequestForm::buildButtons(bool editing) {
     buttons->addStretch();
     cancel_ = new QPushButton(QStringLiteral("Cancel"));
     cancel_->setObjectName(QStringLiteral("cancelForm"));
-    cancel_->setProperty("look", "textButton");
+    cancel_->setProperty("look", QStringLiteral("textButton"));
     cancel_->setFont(theme::fonts::leadEmphasis());
     cancel_->setMinimumSize(96, 48);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -122,12 +122,12 @@ void ShadowCard::paintEvent(QPaintEvent*) {
     // the middle plain white.
     const qreal ratio = picture.devicePixelRatio();
     const QSize reach = cornerReach();
-    const auto spans = [](int reach, int length) {
+    const auto spans = [](int corner, int length) {
         return std::array<std::pair<int, int>, 3>{
-            {{0, reach}, {reach, length - 2 * reach}, {length - reach, reach}}};
+            {{0, corner}, {corner, length - 2 * corner}, {length - corner, corner}}};
     };
-    const auto sourceSpans = [](int reach) {
-        return std::array<std::pair<int, int>, 3>{{{0, reach}, {reach, 1}, {reach + 1, reach}}};
+    const auto sourceSpans = [](int corner) {
+        return std::array<std::pair<int, int>, 3>{{{0, corner}, {corner, 1}, {corner + 1, corner}}};
     };
     const auto columns = spans(reach.width(), width());
     const auto rows = spans(reach.height(), height());
