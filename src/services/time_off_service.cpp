@@ -1,5 +1,6 @@
 #include "services/time_off_service.h"
 
+#include "models/stored_reply.h"
 #include "models/time_off_codes.h"
 #include "models/time_off_refusal.h"
 #include "platform/clock.h"
@@ -45,8 +46,7 @@ StepOutcome storedAnswer(const Outcome<HttpExchange>& exchange, const QString& r
             refusal +
             QStringLiteral("%1 - %2").arg(exchange->status).arg(jsonText(exchange->body)));
     }
-    const QJsonValue success = exchange->body.toObject().value(QStringLiteral("success"));
-    if (!exchange->body.isObject() || !success.isBool() || !success.toBool()) {
+    if (!saysStored(exchange->body)) {
         return timeOffRefusal(QStringLiteral("API returned unsuccessful response: ") +
                               jsonText(exchange->body));
     }
