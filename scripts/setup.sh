@@ -16,6 +16,8 @@ debian_packages=(
   libbenchmark-dev hyperfine
   clang libclang-rt-14-dev
   dpkg-dev file cage xwayland qt6-wayland grim
+  qt6-virtualkeyboard-plugin qml6-module-qtquick-virtualkeyboard qml6-module-qt-labs-folderlistmodel
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   nodejs
 )
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/diagnose.h"
+#include "app/input_method_choice.h"
 #include "app/my_app.h"
 #include "app/reseed_storage.h"
 #include "app/start_options.h"
@@ -145,6 +146,7 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
 }
 
 int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
+    chooseInputMethod(settings.onScreenKeyboard);
     QApplication app(argc, argv);
     const InstalledPatches patches(settings.dataDir, kioskRelease(),
                                    updatePublicKeyBytes(settings));

@@ -28,6 +28,7 @@
 #include "widgets/common/dialog_result.h"
 #include "widgets/common/drop_down_widget.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/keyboard_room.h"
 #include "widgets/common/network_pictures.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
@@ -266,6 +267,7 @@ TimeOffRequestForm::TimeOffRequestForm(KioskContext& context,
     scroll->setObjectName(QStringLiteral("formScroll"));
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
+    keepFocusAboveKeyboard(scroll);
     content->setAutoFillBackground(false);
     outer->addWidget(scroll, 1);
 
