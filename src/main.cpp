@@ -20,6 +20,8 @@
 #include "platform/termination_signals.h"
 #include "services/azure_blob_service.h"
 #include "utils/log_categories.h"
+#include "widgets/common/keyboard_dismissal.h"
+#include "widgets/common/keyboard_on_top.h"
 
 namespace {
 
@@ -124,6 +126,8 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(settings.dataDir);
     theme::apply(app);
+    const KeyboardDismissal keyboardDismissal;
+    const KeyboardOnTop keyboardOnTop;
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
     KioskContext::Parts parts = contextParts(std::move(settings), std::move(store));
     parts.restart = std::make_unique<ProcessRestart>(QString(), [&restarted](RestartedKiosk kiosk) {

@@ -8,8 +8,9 @@
 
 namespace {
 
-// Space kept between the field and the keyboard's top edge (or the area's top edge).
+// Space kept below the field, above the keyboard's top edge, and above it for its label.
 constexpr int fieldClearance = 12;
+constexpr int labelRoom = 36;
 
 // Qt's keyboard is a window of its own over the whole screen, so the rectangle it reports is
 // in the screen's coordinates, whichever window holds the field.
@@ -35,6 +36,16 @@ KeyboardRoom::KeyboardRoom(QScrollArea* area) : QObject(area), area_(area) {
 
 void KeyboardRoom::fitKeyboard(const QRect& keyboardOnScreen) {
     keyboard_ = keyboardOnScreen;
+    if (keyboardOnScreen.isEmpty() && room_ > 0 &&
+        QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A finger on a button took the focus from the field and so the keyboard down: the
+        // form stays where it is under the finger until the button has had its click.
+        if (!waitingForRelease_) {
+            waitingForRelease_ = true;
+            qApp->installEventFilter(this);
+        }
+        return;
+    }
     QWidget* form = area_->widget();
     if (form != roomHolder_) {
         // The form was replaced: the new one starts without room.
@@ -51,6 +62,15 @@ void KeyboardRoom::fitKeyboard(const QRect& keyboardOnScreen) {
         // After the area has laid the taller form out.
         QTimer::singleShot(0, this, &KeyboardRoom::showFocusedField);
     }
+}
+
+bool KeyboardRoom::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && waitingForRelease_) {
+        waitingForRelease_ = false;
+        qApp->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { fitKeyboard(keyboardOnScreen()); });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int KeyboardRoom::coveredHeight() const {
@@ -74,16 +94,11 @@ void KeyboardRoom::showFocusedField() {
     }
     QScrollBar* bar = area_->verticalScrollBar();
     const QRect place(field->mapTo(form, QPoint(0, 0)), field->size());
-    const int top = place.top() - fieldClearance;
+    const int top = place.top() - labelRoom;
     const int bottom = place.bottom() + 1 + fieldClearance;
-    int value = bar->value();
-    if (bottom > value + visibleHeight) {
-        value = bottom - visibleHeight;
-    }
-    if (top < value) {
-        value = top;
-    }
-    bar->setValue(value);
+    // The field goes to the top of what the keyboard leaves, with its label: the fields after
+    // it come into sight below it, for the next tap.
+    bar->setValue(bottom - top > visibleHeight ? bottom - visibleHeight : top);
 }
 
 void keepFocusAboveKeyboard(QScrollArea* area) {

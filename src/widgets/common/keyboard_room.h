@@ -21,6 +21,9 @@ class KeyboardRoom : public QObject {
     // input method's keyboard rectangle; tests hand it a rectangle of their own.
     void fitKeyboard(const QRect& keyboardOnScreen);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     int coveredHeight() const;
     void showFocusedField();
@@ -30,6 +33,7 @@ class KeyboardRoom : public QObject {
     int room_ = 0;
     QPointer<QWidget> roomHolder_;
     QMargins holderMargins_;
+    bool waitingForRelease_ = false;
 };
 
 // The helper for every scrolling form that holds a text field.
