@@ -13,6 +13,7 @@ debian_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-lato fonts-open-sans
   xvfb xauth x11-utils xdotool python3
+  python3-pyatspi at-spi2-core dbus-daemon imagemagick
   libbenchmark-dev hyperfine
   clang libclang-rt-14-dev
   dpkg-dev file cage xwayland qt6-wayland grim
