@@ -24,9 +24,11 @@ set(CPACK_DEBIAN_PATCHTOOL_PACKAGE_NAME yard-kiosk-patchtool)
 # libqt6gui6 and libqt6multimedia6), GStreamer's camera source and encoders, the compositor of
 # the kiosk session (cage refuses to start without Xwayland), libcurl for the selfie upload
 # (loaded at the first upload, so shlibdeps never sees it; 7.85 for CURLOPT_PROTOCOLS_STR) and
-# what the maintainer scripts run. The fonts are built into the program.
+# what the maintainer scripts run. The fonts are built into the program. The on-screen keyboard is
+# Qt's input-method plugin with its QML keyboard and the QML modules it imports at run time
+# (without any one of them: "Type Keyboard unavailable", and no keyboard comes up).
 set(CPACK_DEBIAN_KIOSK_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, qt6-wayland, libqt6positioning6-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, cage, xwayland, libcurl4 (>= 7.85), adduser")
+    "qt6-qpa-plugins, qt6-wayland, libqt6positioning6-plugins, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, cage, xwayland, libcurl4 (>= 7.85), qt6-virtualkeyboard-plugin, qml6-module-qtquick-virtualkeyboard, qml6-module-qt-labs-folderlistmodel, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, adduser")
 set(debian_scripts ${PROJECT_SOURCE_DIR}/packaging/linux/debian)
 set(CPACK_DEBIAN_KIOSK_PACKAGE_CONTROL_EXTRA
     ${debian_scripts}/postinst ${debian_scripts}/prerm ${debian_scripts}/postrm

@@ -13,9 +13,12 @@ debian_packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-lato fonts-open-sans
   xvfb xauth x11-utils xdotool python3
+  python3-pyatspi at-spi2-core dbus-daemon imagemagick
   libbenchmark-dev hyperfine
   clang libclang-rt-14-dev
   dpkg-dev file cage xwayland qt6-wayland grim
+  qt6-virtualkeyboard-plugin qml6-module-qtquick-virtualkeyboard qml6-module-qt-labs-folderlistmodel
+  qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   nodejs
 )
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/diagnose.h"
+#include "app/input_method_choice.h"
 #include "app/my_app.h"
 #include "app/routes.h"
 #include "app/reseed_storage.h"
@@ -20,6 +21,8 @@
 #include "platform/termination_signals.h"
 #include "services/azure_blob_service.h"
 #include "utils/log_categories.h"
+#include "widgets/common/keyboard_dismissal.h"
+#include "widgets/common/keyboard_on_top.h"
 
 namespace {
 
@@ -125,6 +128,8 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(settings.dataDir);
     theme::apply(app);
+    const KeyboardDismissal keyboardDismissal;
+    const KeyboardOnTop keyboardOnTop;
     auto store = std::make_unique<EncryptedFileStore>(settings.dataDir);
     KioskContext::Parts parts = contextParts(std::move(settings), std::move(store));
     parts.restart = std::make_unique<ProcessRestart>(QString(), [&restarted](RestartedKiosk kiosk) {
@@ -147,6 +152,7 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
 }
 
 int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
+    chooseInputMethod(settings.onScreenKeyboard);
     QApplication app(argc, argv);
     const InstalledPatches patches(settings.dataDir, kioskRelease(),
                                    updatePublicKeyBytes(settings));

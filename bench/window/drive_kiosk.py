@@ -212,11 +212,15 @@ def startup(args):
     folder = tempfile.mkdtemp()
     display = VirtualDisplay()
     try:
-        # Only the start-up is timed; the settings name addresses nothing answers at once.
-        settings = os.path.join(folder, "kiosk.ini")
-        with open(settings, "w") as file:
-            file.write(f'backendBaseUrl="http://127.0.0.1:9/"\nbackendAccessToken="bench"\n'
-                       f'dataDir="{os.path.join(folder, "data")}"\ncameraSource=simulated\n')
+        # Only the start-up is timed; the settings name addresses nothing answers at once. The
+        # on-screen keyboard once on, once off: Qt's input-method plugin is loaded at the start.
+        def settings_with(keyboard):
+            path = os.path.join(folder, f"kiosk-{keyboard}.ini")
+            with open(path, "w") as file:
+                file.write(f'backendBaseUrl="http://127.0.0.1:9/"\nbackendAccessToken="bench"\n'
+                           f'dataDir="{os.path.join(folder, "data")}"\ncameraSource=simulated\n'
+                           f'onScreenKeyboard={keyboard}\n')
+            return path
 
         def time_to_frame(command, pattern):
             process = Process(command, display.name)
@@ -224,18 +228,23 @@ def startup(args):
             process.close()
             return (moment - process.started) * 1000 if moment else float("nan")
 
-        kiosk = [args.kiosk, "--config", settings]
-        time_to_frame(kiosk, "First frame of HomePage")  # warms the file cache
+        kiosks = {keyboard: [args.kiosk, "--config", settings_with(keyboard)]
+                  for keyboard in ("off", "on")}
+        time_to_frame(kiosks["on"], "First frame of HomePage")  # warms the file cache
         time_to_frame([args.empty], "First frame")
-        kiosk_times, empty_times = [], []
+        times = {"off": [], "on": [], "empty": []}
         for _ in range(args.runs):
-            kiosk_times.append(time_to_frame(kiosk, "First frame of HomePage"))
-            empty_times.append(time_to_frame([args.empty], "First frame"))
-        kiosk_ms, empty_ms = statistics.median(kiosk_times), statistics.median(empty_times)
+            for keyboard, kiosk in kiosks.items():
+                times[keyboard].append(time_to_frame(kiosk, "First frame of HomePage"))
+            times["empty"].append(time_to_frame([args.empty], "First frame"))
+        kiosk_ms, keyboard_ms, empty_ms = (statistics.median(times[name])
+                                           for name in ("off", "on", "empty"))
         print(f"start-up to the first frame under Xvfb, median of {args.runs} runs")
         print(f"  kiosk home screen (kiosk --config) : {kiosk_ms:7.1f} ms")
+        print(f"  the same, on-screen keyboard on    : {keyboard_ms:7.1f} ms")
         print(f"  empty Qt Widgets window            : {empty_ms:7.1f} ms")
         print(f"  ratio                              : {kiosk_ms / empty_ms:7.2f}  (goal: at most 1.2)")
+        print(f"  ratio with the keyboard            : {keyboard_ms / empty_ms:7.2f}")
     finally:
         display.close()
         shutil.rmtree(folder, ignore_errors=True)

@@ -137,6 +137,22 @@ class Reader {
     QSettings& ini_;
 };
 
+std::optional<SettingsError> readOnScreenKeyboard(QSettings& ini, OnScreenKeyboard& out) {
+    const QString value =
+        ini.value(QLatin1String("onScreenKeyboard")).toString().trimmed().toLower();
+    if (value.isEmpty() || value == QLatin1String("auto")) {
+        out = OnScreenKeyboard::automatic;
+    } else if (value == QLatin1String("on")) {
+        out = OnScreenKeyboard::on;
+    } else if (value == QLatin1String("off")) {
+        out = OnScreenKeyboard::off;
+    } else {
+        return SettingsError{QStringLiteral("onScreenKeyboard"),
+                             QStringLiteral("must be \"on\", \"off\" or \"auto\"")};
+    }
+    return std::nullopt;
+}
+
 // The file itself is refused: named as it was found, given by --config or the default one.
 SettingsError settingsFileError(const QString& path, SettingsFileOrigin origin,
                                 const QString& fault) {
@@ -181,6 +197,7 @@ SettingsResult loadDeploymentSettings(const QString& path, const QString& defaul
         read.url("updateFeedUrl", settings.updateFeedUrl, false),
         read.text("updatePublicKey", settings.updatePublicKey, false),
         updateFeedProblem(settings),
+        readOnScreenKeyboard(ini, settings.onScreenKeyboard),
     };
     for (const auto& error : errors) {
         if (error) {

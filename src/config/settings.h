@@ -4,6 +4,9 @@
 #include <QUrl>
 #include <variant>
 
+// Whether the on-screen keyboard is offered: always, never, or as the start decides.
+enum class OnScreenKeyboard { on, off, automatic };
+
 // Deployment settings: read once at start, never changed while the kiosk runs.
 struct DeploymentSettings {
     QUrl backendBaseUrl;
@@ -22,6 +25,7 @@ struct DeploymentSettings {
     // The patch feed and the publisher's Ed25519 key (base64); both empty: no patches.
     QUrl updateFeedUrl;
     QString updatePublicKey;
+    OnScreenKeyboard onScreenKeyboard = OnScreenKeyboard::automatic;
 };
 
 // Why the settings could not be used. Names the key, never its value.

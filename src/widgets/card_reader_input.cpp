@@ -7,6 +7,9 @@ CardReaderInput::CardReaderInput(std::chrono::milliseconds debounce, QWidget* pa
     setObjectName(QStringLiteral("cardInput"));
     setFixedSize(0, 0);
     setFrame(false);
+    // The reader types like a keyboard; an on-screen keyboard here would cover the home screen
+    // for a field no one sees.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
     debounceTimer_.setSingleShot(true);
     // A coarse timer may fire up to 5% early; the end of typing is the full time after the last
     // key.
@@ -22,6 +25,13 @@ CardReaderInput::CardReaderInput(std::chrono::milliseconds debounce, QWidget* pa
     // Only the reader's (or a person's) typing counts; clearing by the program does not.
     connect(this, &QLineEdit::textEdited, this, &CardReaderInput::onCardInput);
     connect(this, &QLineEdit::returnPressed, this, &CardReaderInput::requestFocus);
+}
+
+QVariant CardReaderInput::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (query == Qt::ImEnabled) {
+        return false;
+    }
+    return QLineEdit::inputMethodQuery(query);
 }
 
 void CardReaderInput::requestFocus() {

@@ -20,6 +20,8 @@ class CardReaderInput : public QLineEdit {
     // Cancels a pending end of typing and any later focus request: the screen is going away.
     void stop();
     bool isTypingPending() const { return debounceTimer_.isActive(); }
+    // Refuses input methods: an on-screen keyboard asks the focused field before it comes up.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   signals:
     // The text as it stood at the last change, untrimmed; the field is emptied right after.

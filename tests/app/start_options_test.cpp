@@ -2,10 +2,36 @@
 
 #include <QTest>
 
+#include "app/input_method_choice.h"
+
+Q_DECLARE_METATYPE(OnScreenKeyboard)
+
 class StartOptionsTest : public QObject {
     Q_OBJECT
 
   private slots:
+    void theOnScreenKeyboardIsChosenUnlessTheEnvironmentNamesAnInputMethod_data() {
+        QTest::addColumn<OnScreenKeyboard>("setting");
+        QTest::addColumn<bool>("environmentNamesModule");
+        QTest::addColumn<QByteArray>("module");
+        const QByteArray keyboard("qtvirtualkeyboard");
+        QTest::newRow("on") << OnScreenKeyboard::on << false << keyboard;
+        QTest::newRow("auto: the card reader counts as a keyboard")
+            << OnScreenKeyboard::automatic << false << keyboard;
+        QTest::newRow("off") << OnScreenKeyboard::off << false << QByteArray();
+        QTest::newRow("on, the environment's wins") << OnScreenKeyboard::on << true << QByteArray();
+        QTest::newRow("auto, the environment's wins")
+            << OnScreenKeyboard::automatic << true << QByteArray();
+    }
+
+    void theOnScreenKeyboardIsChosenUnlessTheEnvironmentNamesAnInputMethod() {
+        QFETCH(OnScreenKeyboard, setting);
+        QFETCH(bool, environmentNamesModule);
+        QFETCH(QByteArray, module);
+        QCOMPARE(onScreenKeyboardModule(setting, environmentNamesModule).value_or(QByteArray()),
+                 module);
+    }
+
     void readsEveryOption() {
         const auto parsed = parseStartOptions(
             {"kiosk", "--config", "/etc/kiosk.ini", "--windowed", "--route", "/clockInOutScreen"});

@@ -16,6 +16,7 @@ QString accountKey(qsizetype bytes = 64) {
 }  // namespace
 
 Q_DECLARE_METATYPE(SettingsFileOrigin)
+Q_DECLARE_METATYPE(OnScreenKeyboard)
 
 class SettingsTest : public QObject {
     Q_OBJECT
@@ -198,6 +199,43 @@ class SettingsTest : public QObject {
         QCOMPARE(error->key, key);
         QVERIFY(error->message().contains(key));
         QVERIFY(!error->message().contains(secretValue));
+    }
+
+    void onScreenKeyboardIsRead_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<OnScreenKeyboard>("expected");
+        QTest::newRow("not given") << "" << OnScreenKeyboard::automatic;
+        QTest::newRow("auto") << "onScreenKeyboard=auto" << OnScreenKeyboard::automatic;
+        QTest::newRow("on") << "onScreenKeyboard=on" << OnScreenKeyboard::on;
+        QTest::newRow("off") << "onScreenKeyboard=off" << OnScreenKeyboard::off;
+        QTest::newRow("upper case, spaced") << "onScreenKeyboard= OFF " << OnScreenKeyboard::off;
+    }
+
+    void onScreenKeyboardIsRead() {
+        QFETCH(QString, line);
+        QFETCH(OnScreenKeyboard, expected);
+        const auto result = loadDeploymentSettings(writeIni(kBase + line + "\n"), "/unused");
+        const auto* settings = std::get_if<DeploymentSettings>(&result);
+        QVERIFY(settings);
+        QCOMPARE(settings->onScreenKeyboard, expected);
+    }
+
+    void onScreenKeyboardRefusesOtherWords_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("yes") << "yes";
+        QTest::newRow("true") << "true";
+        QTest::newRow("a number") << "1";
+        QTest::newRow("a module name") << "qtvirtualkeyboard";
+    }
+
+    void onScreenKeyboardRefusesOtherWords() {
+        QFETCH(QString, value);
+        const auto result =
+            loadDeploymentSettings(writeIni(kBase + "onScreenKeyboard=" + value + "\n"), "/unused");
+        const auto* error = std::get_if<SettingsError>(&result);
+        QVERIFY(error);
+        QCOMPARE(error->message(),
+                 QString("Setting \"onScreenKeyboard\" must be \"on\", \"off\" or \"auto\"."));
     }
 
     void valuesAtTheEdgesAreAccepted_data() {

@@ -42,8 +42,10 @@ unknown=$(apt-cache show --no-all-versions "${others[@]}" 2>/dev/null | sed -n '
     sort -u | comm -13 - "$work/others")
 [ -z "$unknown" ] || fail "dependencies that are no package Debian knows: $unknown"
 depends=$(dpkg-deb -f "$packages"/yard-kiosk_*.deb Depends)
-# The camera module's libraries count too.
-for library in libqt6multimedia6 libqt6widgets6 libsodium23; do
+# The camera module's libraries count too, and the on-screen keyboard Qt loads at run time.
+for library in libqt6multimedia6 libqt6widgets6 libsodium23 qt6-virtualkeyboard-plugin \
+    qml6-module-qtquick-virtualkeyboard qml6-module-qt-labs-folderlistmodel \
+    qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript; do
     tr ',' '\n' <<<"$depends" | sed 's/(.*//; s/ //g' | grep -qx "$library" ||
         fail "yard-kiosk does not depend on $library: $depends"
 done

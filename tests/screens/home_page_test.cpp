@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QInputMethodQueryEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -130,6 +131,18 @@ class HomePageTest : public QObject {
         QTest::qWait(600);
         QCOMPARE(server_->count(cardCheck), 1);
         QVERIFY(input()->text().isEmpty());
+    }
+
+    // An input method comes up only for a focus object that answers ImEnabled with true, the
+    // question QInputMethod and the on-screen keyboard ask on every change of the focus.
+    void theCardInputNeverAsksForTheOnScreenKeyboard() {
+        start();
+        QTRY_COMPARE(QGuiApplication::focusObject(), input());
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+        QCOMPARE(query.value(Qt::ImEnabled), QVariant(false));
+        QTest::keyClicks(input(), "41702155");
+        QCOMPARE(input()->text(), QString("41702155"));
     }
 
     void aLongPauseSplitsTheNumberIntoTwoChecks() {

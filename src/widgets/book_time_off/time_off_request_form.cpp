@@ -27,6 +27,7 @@
 #include "widgets/common/dialog_result.h"
 #include "widgets/common/drop_down_widget.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/keyboard_room.h"
 #include "widgets/common/network_pictures.h"
 #include "widgets/common/notices.h"
 #include "widgets/common/styled_label.h"
@@ -200,6 +201,7 @@ QWidget* TimeOffRequestForm::buildScrollArea() {
     scroll->setObjectName(QStringLiteral("formScroll"));
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
+    keepFocusAboveKeyboard(scroll);
     content->setAutoFillBackground(false);
     return scroll;
 }

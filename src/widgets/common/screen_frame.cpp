@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/common/busy_layer.h"
+#include "widgets/common/keyboard_room.h"
 #include "widgets/common/shadow_card.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
@@ -68,6 +69,7 @@ ScreenFrame screenFrame(QWidget* screen, QWidget* titleRow, const QList<QWidget*
 
     QScrollArea* scroll = thinScrollArea();
     scroll->setWidget(scrolled);
+    keepFocusAboveKeyboard(scroll);
     // The scroll area fills its widget's ground; the screen's own ground must show instead.
     scrolled->setAutoFillBackground(false);
 

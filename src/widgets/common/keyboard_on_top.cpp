@@ -1,0 +1,32 @@
+#include "widgets/common/keyboard_on_top.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QWindow>
+
+namespace {
+
+// The kiosk's own windows are widget windows; the keyboard's is Qt Quick's.
+void raiseKeyboardWindows() {
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        if (window->isVisible() && window->inherits("QQuickWindow")) {
+            window->raise();
+        }
+    }
+}
+
+}  // namespace
+
+KeyboardOnTop::KeyboardOnTop(QObject* parent) : QObject(parent) {
+    QInputMethod* method = QGuiApplication::inputMethod();
+    connect(method, &QInputMethod::visibleChanged, this, [method] {
+        if (method->isVisible()) {
+            raiseKeyboardWindows();
+        }
+    });
+    connect(method, &QInputMethod::keyboardRectangleChanged, this, [method] {
+        if (method->isVisible()) {
+            raiseKeyboardWindows();
+        }
+    });
+}
