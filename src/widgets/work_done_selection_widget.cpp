@@ -14,6 +14,7 @@
 #include "widgets/common/styled_label.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
+#include "widgets/common/touch_target.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ class WorkDonePill : public QAbstractButton {
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
         const int content = (isChecked() ? tickSize : 0) + gap + metrics.horizontalAdvance(text());
-        return {content + 2 * paddingX, metrics.height() + 2 * paddingY};
+        return touch::atLeastTarget({content + 2 * paddingX, metrics.height() + 2 * paddingY});
     }
 
   protected:
