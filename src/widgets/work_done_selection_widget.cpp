@@ -84,6 +84,7 @@ class FlowLayout : public QLayout {
 class WorkDonePill : public QAbstractButton {
   public:
     WorkDonePill(const QString& label, bool isSelected) {
+        setObjectName(QStringLiteral("workDonePill"));
         setText(label);
         setCheckable(true);
         setChecked(isSelected);
