@@ -20,8 +20,7 @@ namespace {
 // dialog above still takes the finger first.
 class HitAreaMargin final : public QWidget {
   public:
-    explicit HitAreaMargin(QAbstractButton* button)
-        : button_(button) {
+    explicit HitAreaMargin(QAbstractButton* button) : button_(button) {
         setCursor(button->cursor());
         setFocusPolicy(Qt::NoFocus);
         connect(button, &QObject::destroyed, this, &QObject::deleteLater);
