@@ -4,6 +4,7 @@
 
 #include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
+#include "widgets/common/touch_target.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ void CustomPillWidget::setSelected(bool isSelected) {
 
 QSize CustomPillWidget::sizeHint() const {
     const QFontMetrics metrics(font());
-    return {metrics.horizontalAdvance(label_) + checkSize + checkGap + 2 * sideSpace + 32,
-            metrics.height() + 28};
+    return touch::atLeastTarget(
+        {metrics.horizontalAdvance(label_) + checkSize + checkGap + 2 * sideSpace + 32,
+         metrics.height() + 28});
 }
 
 void CustomPillWidget::paintEvent(QPaintEvent*) {

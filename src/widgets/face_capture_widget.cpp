@@ -17,6 +17,7 @@
 #include "widgets/common/activity_indicator.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
+#include "widgets/common/touch_target.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ QWidget* FaceCaptureWidget::buildCaptureButton() {
     button->setFixedHeight(32);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this] { capturePhoto(); });
+    touch::extendHitArea(button);
     return button;
 }
 
@@ -174,6 +176,7 @@ QWidget* FaceCaptureWidget::buildCapturedLine() {
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFixedHeight(24);
     connect(chip, &QPushButton::clicked, this, [this] { startRetake(); });
+    touch::extendHitArea(chip);
     row->addWidget(chip);
     return line;
 }
@@ -187,6 +190,7 @@ QWidget* FaceCaptureWidget::buildRetryLink() {
     link->setCursor(Qt::PointingHandCursor);
     link->setFlat(true);
     connect(link, &QPushButton::clicked, this, &FaceCaptureWidget::retryCamera);
+    touch::extendHitArea(link);
     return link;
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/common/styled_label.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
+#include "widgets/common/touch_target.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr int rowHeight = 48;
 constexpr int rowPicture = 32;   // radius 16
 constexpr int chipPicture = 24;  // radius 12
 constexpr int listHeight = 200;
-constexpr int target = 40;  // a finger's target
+constexpr int target = touch::minimumTarget;
 
 // One supervisor on offer: picture, name and whether it is the current choice.
 class SupervisorRow : public QAbstractButton {

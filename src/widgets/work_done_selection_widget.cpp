@@ -14,6 +14,7 @@
 #include "widgets/common/styled_label.h"
 #include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
+#include "widgets/common/touch_target.h"
 
 namespace {
 
@@ -83,6 +84,7 @@ class FlowLayout : public QLayout {
 class WorkDonePill : public QAbstractButton {
   public:
     WorkDonePill(const QString& label, bool isSelected) {
+        setObjectName(QStringLiteral("workDonePill"));
         setText(label);
         setCheckable(true);
         setChecked(isSelected);
@@ -94,7 +96,7 @@ class WorkDonePill : public QAbstractButton {
     QSize sizeHint() const override {
         const QFontMetrics metrics(font());
         const int content = (isChecked() ? tickSize : 0) + gap + metrics.horizontalAdvance(text());
-        return {content + 2 * paddingX, metrics.height() + 2 * paddingY};
+        return touch::atLeastTarget({content + 2 * paddingX, metrics.height() + 2 * paddingY});
     }
 
   protected:

@@ -1,5 +1,6 @@
 #include "widgets/book_time_off/date_picker_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -9,6 +10,7 @@
 #include "widgets/common/action_icons.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
+#include "widgets/common/touch_target.h"
 
 DatePickerDialog::DatePickerDialog(QDate opening, QDate first, QDate last, QWidget* parent)
     : RoundedDialog(parent, 16, false), calendar_(new QCalendarWidget) {
@@ -22,8 +24,12 @@ DatePickerDialog::DatePickerDialog(QDate opening, QDate first, QDate last, QWidg
     calendar_->setDateRange(first, last);
     calendar_->setSelectedDate(opening);
     calendar_->setFont(theme::fonts::lead());
-    // Seven columns and six rows of at least 48 points: days are a finger's target.
-    calendar_->setMinimumSize(7 * 56, 7 * 48);
+    // Seven columns of 56 points; the day names and six weeks in rows a finger hits.
+    calendar_->setMinimumWidth(7 * 56);
+    if (auto* days =
+            calendar_->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        days->setMinimumHeight(7 * touch::minimumTarget + 2 * days->frameWidth());
+    }
     QTextCharFormat weekend;
     weekend.setForeground(theme::grey900);
     calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);

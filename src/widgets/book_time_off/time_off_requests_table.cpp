@@ -18,6 +18,7 @@
 #include "widgets/common/styled_label.h"
 #include "widgets/common/table_card.h"
 #include "widgets/common/theme.h"
+#include "widgets/common/touch_target.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ const std::array<Column, 9> columns = {{
 
 constexpr int headingHeight = 56;
 constexpr int rowHeight = 64;
-constexpr int actionSize = 40;  // a finger's target
+constexpr int actionSize = touch::minimumTarget;
 
 // Plain and bounded: a record's texts come from the backend, and a row's height must not come
 // from rendering them.

@@ -5,6 +5,13 @@
 
 #include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
+#include "widgets/common/touch_target.h"
+
+// The list takes the style sheet's delegate only once polished, so its rows are fitted here.
+void DropDownWidget::showPopup() {
+    touch::fitPopupRows(this);
+    QComboBox::showPopup();
+}
 
 void DropDownWidget::paintEvent(QPaintEvent* event) {
     QComboBox::paintEvent(event);
