@@ -18,17 +18,16 @@ const Screen* screenOf(const QWidget* view) {
 
 }  // namespace
 
-ViewGuard::ViewGuard(const QWidget* view)
-    : view_(view), screen_(screenOf(view)), onScreen_(screen_ != nullptr) {}
+ViewGuard::ViewGuard(const QWidget* view) : view_(view) {}
 
-// The screen is looked up again as well: a view made before it was placed (a camera view that
-// starts opening in its constructor) lies on a screen by the time its wait ends.
+// The screen is looked up when asked, not when taken: a view made before it was placed (a camera
+// view that starts opening in its constructor) lies on a screen by the time its wait ends.
 ViewGuard::operator bool() const {
-    if (!view_ || (onScreen_ && !(screen_ && screen_->isMounted()))) {
+    if (!view_) {
         return false;
     }
-    const Screen* screenNow = screenOf(view_);
-    return !screenNow || screenNow->isMounted();
+    const Screen* screen = screenOf(view_);
+    return !screen || screen->isMounted();
 }
 
 Screen::Screen(QWidget* parent) : QWidget(parent) {}

@@ -10,9 +10,9 @@ class Screen;
 //     const ViewGuard shown(this);     // in a screen: const ViewGuard shown = guard();
 //     co_await ...;
 //     if (!shown) co_return;
-// It holds while the view exists and while neither the screen it lay on as the guard was taken
-// nor the one it lies on now has been disposed: the navigator disposes a popped screen at once
-// and deletes it later, so a late reply must not reach its views in between.
+// It holds while the view exists and the screen it lies on has not been disposed: the navigator
+// disposes a popped screen at once and deletes it later, so a late reply must not reach its views
+// in between.
 class ViewGuard {
   public:
     explicit ViewGuard(const QWidget* view);
@@ -21,8 +21,6 @@ class ViewGuard {
 
   private:
     QPointer<const QWidget> view_;
-    QPointer<const Screen> screen_;
-    bool onScreen_ = false;
 };
 
 // A screen on the route stack. The navigator disposes it when it is popped (timers stopped,

@@ -19,14 +19,11 @@ void raiseKeyboardWindows() {
 
 KeyboardOnTop::KeyboardOnTop(QObject* parent) : QObject(parent) {
     QInputMethod* method = QGuiApplication::inputMethod();
-    connect(method, &QInputMethod::visibleChanged, this, [method] {
+    const auto raiseWhileShown = [method] {
         if (method->isVisible()) {
             raiseKeyboardWindows();
         }
-    });
-    connect(method, &QInputMethod::keyboardRectangleChanged, this, [method] {
-        if (method->isVisible()) {
-            raiseKeyboardWindows();
-        }
-    });
+    };
+    connect(method, &QInputMethod::visibleChanged, this, raiseWhileShown);
+    connect(method, &QInputMethod::keyboardRectangleChanged, this, raiseWhileShown);
 }

@@ -23,10 +23,11 @@ QRect keyboardOnScreen() {
 
 KeyboardRoom::KeyboardRoom(QScrollArea* area) : QObject(area), area_(area) {
     QInputMethod* method = QGuiApplication::inputMethod();
-    connect(method, &QInputMethod::keyboardRectangleChanged, this,
-            [this] { fitKeyboard(keyboardOnScreen()); });
-    connect(method, &QInputMethod::visibleChanged, this,
-            [this] { fitKeyboard(keyboardOnScreen()); });
+    const auto followKeyboard = [this] {
+        fitKeyboard(keyboardOnScreen());
+    };
+    connect(method, &QInputMethod::keyboardRectangleChanged, this, followKeyboard);
+    connect(method, &QInputMethod::visibleChanged, this, followKeyboard);
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (!keyboard_.isEmpty()) {
             showFocusedField();
