@@ -227,8 +227,15 @@ class TouchTargetsTest : public QObject {
         } else {
             auto* calendar = shown<QCalendarWidget>(stage.root, name);
             QVERIFY(calendar);
-            // Row 0 holds the day names; the six weeks follow.
-            checkRows(calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview"), 1);
+            // Row 0 holds the day names; the six weeks follow, every one of them in sight.
+            auto* days = calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview");
+            checkRows(days, 1);
+            const QModelIndex lastWeek = days->model()->index(days->model()->rowCount() - 1, 0);
+            const QRect lastWeekShown(
+                days->viewport()->mapTo(calendar, days->visualRect(lastWeek).topLeft()),
+                days->visualRect(lastWeek).size());
+            QVERIFY2(calendar->rect().contains(lastWeekShown),
+                     "the last week lies outside the calendar");
         }
     }
 

@@ -24,12 +24,6 @@ DatePickerDialog::DatePickerDialog(QDate opening, QDate first, QDate last, QWidg
     calendar_->setDateRange(first, last);
     calendar_->setSelectedDate(opening);
     calendar_->setFont(theme::fonts::lead());
-    // Seven columns of 56 points; the day names and six weeks in rows a finger hits.
-    calendar_->setMinimumWidth(7 * 56);
-    if (auto* days =
-            calendar_->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"))) {
-        days->setMinimumHeight(7 * touch::minimumTarget + 2 * days->frameWidth());
-    }
     QTextCharFormat weekend;
     weekend.setForeground(theme::grey900);
     calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
@@ -54,6 +48,19 @@ DatePickerDialog::DatePickerDialog(QDate opening, QDate first, QDate last, QWidg
     column->setContentsMargins(20, 20, 20, 12);
     column->addWidget(calendar_);
     addPickerButtons(column, this);
+}
+
+// Seven columns of 56 points; below the month bar, the day names and six weeks in rows a finger
+// hits. Set as the calendar's own minimum, since its size hint does not follow its parts'; at
+// the first show, once the style sheet has given the month bar its height.
+void DatePickerDialog::showEvent(QShowEvent* event) {
+    const auto* bar = calendar_->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"));
+    const auto* days =
+        calendar_->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+    const int daysHeight = 7 * touch::minimumTarget + (days ? 2 * days->frameWidth() : 0);
+    calendar_->setMinimumSize(7 * 56,
+                              (bar ? bar->sizeHint().height() : touch::minimumTarget) + daysHeight);
+    RoundedDialog::showEvent(event);
 }
 
 QDate DatePickerDialog::selectedDate() const {

@@ -16,6 +16,9 @@ class DatePickerDialog : public RoundedDialog {
     QDate selectedDate() const;
     void setSelectedDate(QDate day);
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     QCalendarWidget* calendar_;
 };
