@@ -9,7 +9,7 @@ debian_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   qt6-multimedia-dev qt6-positioning-dev libqt6positioning6-plugins
   qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite
-  qcoro-qt6-dev libsodium-dev libcurl4-openssl-dev
+  qcoro-qt6-dev libsodium-dev libcurl4-openssl-dev libfontconfig-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-lato fonts-open-sans
   xvfb xauth x11-utils xdotool python3

@@ -6,8 +6,8 @@
 #include "app/diagnose.h"
 #include "app/input_method_choice.h"
 #include "app/my_app.h"
-#include "app/routes.h"
 #include "app/reseed_storage.h"
+#include "app/routes.h"
 #include "app/start_options.h"
 #include "app/theme.h"
 #include "config/release.h"
@@ -18,7 +18,9 @@
 #include "platform/patch_launch.h"
 #include "platform/process_restart.h"
 #include "platform/single_instance_lock.h"
+#include "platform/start_warm_up.h"
 #include "platform/termination_signals.h"
+#include "screens/home_page.h"
 #include "services/azure_blob_service.h"
 #include "utils/log_categories.h"
 #include "widgets/common/keyboard_dismissal.h"
@@ -107,7 +109,8 @@ int reseedStorage(int argc, char** argv, const DeploymentSettings& settings) {
 
 // The kiosk's window until it quits; a restart it asked for is handed back in restarted.
 int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
-                   const StartOptions& options, std::optional<RestartedKiosk>& restarted) {
+                   const StartOptions& options, StartWarmUp& warmUp,
+                   std::optional<RestartedKiosk>& restarted) {
     QApplication::setApplicationDisplayName(MyApp::title);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::requested, &app, &QCoreApplication::quit);
@@ -123,10 +126,14 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
     // Holding the lock: a second start must not touch the patches of the running kiosk. The
     // patch, started in place of this program, takes the lock over (same process).
     runNewestInstalledPatch(settings, argv, StagingCleanup::clear, StartCounting::counted);
+    // This program runs on: no patch replaced it.
+    warmUp.reachSessionBus();
+    HomePage::preparePictures();
     qCInfo(lcApp).noquote() << QStringLiteral(
                                    "The kiosk runs as process %1 with the data folder %2")
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(settings.dataDir);
+    warmUp.waitForFonts();
     theme::apply(app);
     const KeyboardDismissal keyboardDismissal;
     const KeyboardOnTop keyboardOnTop;
@@ -152,12 +159,15 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
 }
 
 int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
+    StartWarmUp warmUp;
     chooseInputMethod(settings.onScreenKeyboard);
     QApplication app(argc, argv);
     const InstalledPatches patches(settings.dataDir, kioskRelease(),
                                    updatePublicKeyBytes(settings));
     std::optional<RestartedKiosk> restarted;
-    const int exitCode = runKioskWindow(app, argv, std::move(settings), options, restarted);
+    const int exitCode = runKioskWindow(app, argv, std::move(settings), options, warmUp, restarted);
+    // The bus thread uses the application: it ends before the application does.
+    warmUp.finish();
     // This kiosk has let everything go; it stays only until the one it started runs.
     return restarted ? watchRestartedKiosk(std::move(*restarted), patches) : exitCode;
 }

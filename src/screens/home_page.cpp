@@ -21,6 +21,7 @@
 #include "widgets/app_bar_widget.h"
 #include "widgets/card_reader_input.h"
 #include "widgets/common/activity_indicator.h"
+#include "widgets/common/asset_pictures.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/message_box_widget.h"
 #include "widgets/common/shadow_card.h"
@@ -41,9 +42,14 @@ MessageBoxWidget* hiddenMessageBox(MessageBoxWidget::Look look, const QString& o
     return box;
 }
 
-QPixmap roundedCover(const QPixmap& source, QSize size, int radius) {
-    const QPixmap cover =
-        source.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+const QSize tapCardSize(220, 120);
+
+// Covers the whole card, cut to its rounded corners below.
+AssetPicture tapCardCover() {
+    return {QStringLiteral("assets/tap_card_img.jpg"), tapCardSize, Qt::KeepAspectRatioByExpanding};
+}
+
+QPixmap roundedCover(const QPixmap& cover, QSize size, int radius) {
     QPixmap result(size);
     result.fill(Qt::transparent);
     QPainter painter(&result);
@@ -460,19 +466,26 @@ QWidget* HomePage::buildInstructionText() {
 }
 
 QWidget* HomePage::buildTapCardImage() {
-    const QSize size(220, 120);
     auto* image = new QLabel;
     image->setObjectName(QStringLiteral("tapCardImage"));
-    image->setFixedSize(size);
+    image->setFixedSize(tapCardSize);
     image->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(theme::assetPath(QStringLiteral("assets/tap_card_img.jpg")));
-    if (picture.isNull()) {
+    const QPixmap cover = asset_pictures::get(tapCardCover());
+    if (cover.isNull()) {
         image->setProperty("missing", true);
         image->setPixmap(icons::brokenImage(48, theme::grey600));
     } else {
-        image->setPixmap(roundedCover(picture, size, 12));
+        image->setPixmap(roundedCover(cover, tapCardSize, 12));
     }
     return image;
+}
+
+void HomePage::preparePictures() {
+    AppBarWidget::preparePictures(AppBarWidget::Look::home);
+    // The bar of the clock screen a card opens.
+    AppBarWidget::preparePictures(AppBarWidget::Look::standard);
+    MessageBoxWidget::preparePictures();
+    asset_pictures::prepare(tapCardCover());
 }
 
 QWidget* HomePage::buildLoadingIndicator() {

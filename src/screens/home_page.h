@@ -29,6 +29,10 @@ class HomePage : public Screen {
     explicit HomePage(KioskContext& context, QWidget* parent = nullptr);
     ~HomePage() override;
 
+    // Starts scaling the pictures of the home screen and of the clock screen on worker
+    // threads, before the screen is built.
+    static void preparePictures();
+
     // Whether any of the screen's timers is still pending.
     bool hasActiveTimers() const;
 

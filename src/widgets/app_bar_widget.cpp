@@ -2,25 +2,31 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QVBoxLayout>
 
+#include "widgets/common/asset_pictures.h"
 #include "widgets/common/theme.h"
 
 namespace {
 
-QLabel* logo(QSize box) {
+// The picture keeps its shape inside the box.
+AssetPicture logoPicture(AppBarWidget::Look look) {
+    return {QStringLiteral("assets/logo.png"),
+            QSize(200, look == AppBarWidget::Look::home ? 125 : AppBarWidget::barHeight)};
+}
+
+QLabel* logo(AppBarWidget::Look look) {
+    const AssetPicture wanted = logoPicture(look);
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("appBarLogo"));
-    logo->setFixedSize(box);
+    logo->setFixedSize(wanted.box);
     logo->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(theme::assetPath(QStringLiteral("assets/logo.png")));
+    const QPixmap picture = asset_pictures::get(wanted);
     if (picture.isNull()) {
         logo->setText(QStringLiteral("Logo"));
         logo->setProperty("missing", true);
     } else {
-        // The picture keeps its shape inside the box.
-        logo->setPixmap(picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        logo->setPixmap(picture);
     }
     return logo;
 }
@@ -57,7 +63,7 @@ AppBarWidget::AppBarWidget(Look look, QWidget* parent)
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(home ? 16 : 0, 0, home ? 24 : 16, 0);
-    row->addWidget(logo(QSize(200, home ? 125 : barHeight)));
+    row->addWidget(logo(look));
     row->addStretch();
     row->addLayout(texts);
 }
@@ -68,4 +74,8 @@ void AppBarWidget::setTimeText(const QString& timeText) {
 
 void AppBarWidget::setDateText(const QString& dateText) {
     date_->setText(dateText);
+}
+
+void AppBarWidget::preparePictures(Look look) {
+    asset_pictures::prepare(logoPicture(look));
 }

@@ -17,6 +17,9 @@ class AppBarWidget : public QWidget {
 
     explicit AppBarWidget(Look look = Look::standard, QWidget* parent = nullptr);
 
+    // Starts scaling the logo of a bar of that look on a worker thread.
+    static void preparePictures(Look look);
+
     void setTimeText(const QString& timeText);
     void setDateText(const QString& dateText);
 

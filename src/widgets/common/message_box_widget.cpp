@@ -3,20 +3,24 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
+#include "widgets/common/asset_pictures.h"
 #include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
 #include "widgets/common/theme.h"
 
 namespace {
 
+constexpr int markSide = 36;
+
+AssetPicture cancelPicture() {
+    return {QStringLiteral("assets/cancel.png"), QSize(markSide, markSide)};
+}
+
 QLabel* cancelMark() {
-    constexpr int side = 36;
     auto* mark = new QLabel;
-    mark->setFixedSize(side, side);
-    const QPixmap cancel(theme::assetPath(QStringLiteral("assets/cancel.png")));
-    mark->setPixmap(cancel.isNull()
-                        ? icons::error(side, theme::errorRed)
-                        : cancel.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    mark->setFixedSize(markSide, markSide);
+    const QPixmap cancel = asset_pictures::get(cancelPicture());
+    mark->setPixmap(cancel.isNull() ? icons::error(markSide, theme::errorRed) : cancel);
     return mark;
 }
 
@@ -43,4 +47,8 @@ MessageBoxWidget::MessageBoxWidget(Look look, QWidget* parent)
 
 void MessageBoxWidget::setText(const QString& text) {
     showOutsideText(*text_, text, shown_length::message);
+}
+
+void MessageBoxWidget::preparePictures() {
+    asset_pictures::prepare(cancelPicture());
 }

@@ -14,6 +14,9 @@ class MessageBoxWidget : public QWidget {
 
     explicit MessageBoxWidget(Look look, QWidget* parent = nullptr);
 
+    // Starts scaling the error look's cancel picture on a worker thread.
+    static void preparePictures();
+
     // Plain text, bounded: the box may show what the backend answered.
     void setText(const QString& text);
     QLabel* textLabel() const { return text_; }
