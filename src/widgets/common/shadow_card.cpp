@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "widgets/common/picture_copy.h"
 #include "widgets/common/theme.h"
 
 namespace {
@@ -133,23 +134,9 @@ void ShadowCard::paintEvent(QPaintEvent* event) {
     const std::span<const QRect> copied =
         middle.isEmpty() ? std::span<const QRect>(&whole, 1) : std::span<const QRect>(bands);
     QPainter painter(this);
-    // A child that covers the middle leaves a ring to paint; under a clip of several rectangles
-    // the raster engine blends span by span, many times slower than within one rectangle.
-    for (const QRect& area : event->region()) {
-        painter.setClipRect(area);
-        for (const QRect& band : copied) {
-            const QRect piece = band & area;
-            if (!piece.isEmpty()) {
-                painter.drawPixmap(
-                    piece, whole_,
-                    QRectF(QPointF(piece.topLeft()) * ratio, QSizeF(piece.size()) * ratio));
-            }
-        }
-        // A flipped rectangle would intersect as its normalised self.
-        const QRect white = middle.isEmpty() ? QRect() : middle & area;
-        if (!white.isEmpty()) {
-            painter.fillRect(white, theme::cardWhite);
-        }
+    copyPicture(painter, event->region(), whole_, copied);
+    if (!middle.isEmpty()) {
+        painter.fillRect(middle, theme::cardWhite);
     }
 }
 
