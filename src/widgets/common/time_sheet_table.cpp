@@ -61,7 +61,7 @@ QString workDoneText(const QStringList& labels) {
 }  // namespace
 
 // The headings and the rows, painted: a row is a few texts and two rounded boxes. The texts are
-// laid out once per change of rows or width, never on a paint.
+// laid out once per change of rows, width or pixel ratio, and drawn once after it.
 class TimeSheetRowsView : public QWidget {
   public:
     explicit TimeSheetRowsView(QWidget* parent = nullptr)
