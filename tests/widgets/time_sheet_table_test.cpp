@@ -26,6 +26,26 @@ bool showsTable(TimeSheetTable& table) {
     return box && box->isVisibleTo(&table);
 }
 
+// The chip's ground: its colour at alpha 30 over white.
+const QColor greenTint(234, 246, 234);
+const QColor redTint(254, 233, 231);
+
+// Where picture shows tint (to a shade), or an empty rectangle.
+QRect tintedArea(const QImage& picture, const QColor& tint) {
+    QRect area;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (std::abs(pixel.red() - tint.red()) <= 1 &&
+                std::abs(pixel.green() - tint.green()) <= 1 &&
+                std::abs(pixel.blue() - tint.blue()) <= 1) {
+                area |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return area;
+}
+
 }  // namespace
 
 // Declared before the table uses it: an optimised build otherwise instantiates it first.
@@ -181,6 +201,36 @@ class TimeSheetTableTest : public QObject {
             }
         }
         QVERIFY2(tinted > 200, qPrintable(QString::number(tinted)));
+    }
+
+    // The table keeps its drawing between repaints: after a change it must show the new state.
+    void newRowsReplaceTheDrawnOnes() {
+        TimeSheetTable table({readTimeSheetRow(row(R"({"punchType": "in"})"))});
+        table.resize(1000, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(!tintedArea(table.grab().toImage(), greenTint).isEmpty());
+
+        table.setTimeSheetData({readTimeSheetRow(row(R"({"punchType": "out"})"))});
+        const QImage picture = table.grab().toImage();
+        QVERIFY(tintedArea(picture, greenTint).isEmpty());
+        QVERIFY(!tintedArea(picture, redTint).isEmpty());
+    }
+
+    void aWiderTableMovesItsColumns() {
+        TimeSheetTable table({readTimeSheetRow(row(R"({"punchType": "in"})"))});
+        table.resize(1000, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        const QRect narrow = tintedArea(table.grab().toImage(), greenTint);
+        QVERIFY(!narrow.isEmpty());
+
+        table.resize(1400, 300);
+        const QRect wide = tintedArea(table.grab().toImage(), greenTint);
+        QVERIFY2(
+            wide.left() > narrow.left() + 100,
+            qPrintable(
+                QStringLiteral("chip at %1, before at %2").arg(wide.left()).arg(narrow.left())));
     }
 };
 

@@ -1,14 +1,17 @@
 #include "widgets/common/shadow_card.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "widgets/common/picture_copy.h"
 #include "widgets/common/theme.h"
 
 namespace {
@@ -108,19 +111,47 @@ QPixmap ShadowCard::background(QSize canvas) const {
     return picture;
 }
 
-void ShadowCard::paintEvent(QPaintEvent*) {
-    const QPixmap picture = background(size());
-    if (picture.isNull()) {
+void ShadowCard::paintEvent(QPaintEvent* event) {
+    const qreal ratio = devicePixelRatioF();
+    if (whole_.deviceIndependentSize() != QSizeF(size()) || whole_.devicePixelRatio() != ratio) {
+        whole_ = wholeCard(ratio);
+    }
+    if (whole_.isNull()) {
         return;
     }
+    const QRect whole = rect();
+    const QSize reach = cornerReach();
+    const QRect middle = whole.marginsRemoved(
+        QMargins(reach.width(), reach.height(), reach.width(), reach.height()));
+    // The white middle is filled, not copied: only the band around it holds the shadow, and a
+    // fill costs a fraction of a blend. A card too small for a middle is copied whole.
+    const std::array<QRect, 4> bands = {{
+        {0, 0, width(), middle.top()},
+        {0, middle.bottom() + 1, width(), height() - middle.bottom() - 1},
+        {0, middle.top(), middle.left(), middle.height()},
+        {middle.right() + 1, middle.top(), width() - middle.right() - 1, middle.height()},
+    }};
+    const std::span<const QRect> copied =
+        middle.isEmpty() ? std::span<const QRect>(&whole, 1) : std::span<const QRect>(bands);
     QPainter painter(this);
-    if (picture.deviceIndependentSize() == QSizeF(size())) {
-        painter.drawPixmap(0, 0, picture);
-        return;
+    copyPicture(painter, event->region(), whole_, copied);
+    if (!middle.isEmpty()) {
+        painter.fillRect(middle, theme::cardWhite);
     }
+}
+
+QPixmap ShadowCard::wholeCard(qreal ratio) const {
+    const QPixmap picture = background(size());
+    if (picture.isNull() || picture.deviceIndependentSize() == QSizeF(size())) {
+        return picture;
+    }
+    QPixmap card((QSizeF(size()) * ratio).toSize());
+    card.setDevicePixelRatio(ratio);
+    card.fill(Qt::transparent);
+    QPainter painter(&card);
     // Nine pieces: the corners as they are, the edges stretched from the picture's middle line,
     // the middle plain white.
-    const qreal ratio = picture.devicePixelRatio();
+    const qreal pictureRatio = picture.devicePixelRatio();
     const QSize reach = cornerReach();
     const auto spans = [](int corner, int length) {
         return std::array<std::pair<int, int>, 3>{
@@ -141,12 +172,13 @@ void ShadowCard::paintEvent(QPaintEvent*) {
                 painter.fillRect(target, theme::cardWhite);
                 continue;
             }
-            const QRectF source(sourceColumns[column].first * ratio, sourceRows[row].first * ratio,
-                                sourceColumns[column].second * ratio,
-                                sourceRows[row].second * ratio);
+            const QRectF source(
+                sourceColumns[column].first * pictureRatio, sourceRows[row].first * pictureRatio,
+                sourceColumns[column].second * pictureRatio, sourceRows[row].second * pictureRatio);
             painter.drawPixmap(target, picture, source);
         }
     }
+    return card;
 }
 
 QPixmap ShadowCard::renderBackground(QSize canvas, qreal ratio) const {

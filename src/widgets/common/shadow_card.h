@@ -9,7 +9,8 @@
 // A white box with rounded corners over a soft shadow. The shadow is blurred once per look (radius,
 // shadow and pixel ratio) into a small picture shared by every card, whose corners are copied and
 // whose middle line is stretched along the edges: a card of any size, and a card that grows, never
-// blurs again. The widget's contents margins keep its children inside the box.
+// blurs again. Each card keeps itself, so put together, at its current size: a repaint is one copy.
+// The widget's contents margins keep its children inside the box.
 class ShadowCard : public QWidget {
   public:
     struct Shadow {
@@ -34,10 +35,14 @@ class ShadowCard : public QWidget {
     // The corners and edges of a card of canvas's size; stretchable when it is the shared one.
     QPixmap background(QSize canvas) const;
     QPixmap renderBackground(QSize canvas, qreal ratio) const;
+    // The card at its current size, put together from the shared picture.
+    QPixmap wholeCard(qreal ratio) const;
     // How far each corner piece of the shared picture reaches: beyond it every line of the
     // shadow is the same, whatever the card's size.
     QSize cornerReach() const;
 
     qreal radius_;
     Shadow shadow_;
+    // The card as wholeCard made it, for the size and pixel ratio it was made at.
+    QPixmap whole_;
 };

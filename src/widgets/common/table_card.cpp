@@ -6,7 +6,7 @@
 #include "widgets/common/thin_scroll_area.h"
 
 ShadowCard* tableCard(const QString& objectName, QWidget* rows, ShadowCard::Shadow shadow) {
-    auto* card = new ShadowCard(12, std::move(shadow));
+    auto* card = new ShadowCard(tableCornerRadius, std::move(shadow));
     card->setObjectName(objectName);
     QScrollArea* scroll = thinScrollArea();
     scroll->setWidget(rows);

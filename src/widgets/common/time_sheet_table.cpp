@@ -13,6 +13,7 @@
 
 #include "widgets/common/bounded_text.h"
 #include "widgets/common/icons.h"
+#include "widgets/common/picture_copy.h"
 #include "widgets/common/table_card.h"
 #include "widgets/common/theme.h"
 
@@ -39,6 +40,8 @@ constexpr int horizontalMargin = 24;
 constexpr int columnSpacing = 12;
 constexpr int headingHeight = 56;
 constexpr int rowHeight = 48;
+// The most device pixels the table keeps as a picture (16 MB); a longer table paints its rows.
+constexpr qreal largestDrawing = 4 * 1024 * 1024;
 
 std::optional<QDateTime> parseDateTime(const std::optional<QString>& text) {
     if (!text) {
@@ -58,7 +61,7 @@ QString workDoneText(const QStringList& labels) {
 }  // namespace
 
 // The headings and the rows, painted: a row is a few texts and two rounded boxes. The texts are
-// laid out once per change of rows or width, never on a paint.
+// laid out once per change of rows, width or pixel ratio, and drawn once after it.
 class TimeSheetRowsView : public QWidget {
   public:
     explicit TimeSheetRowsView(QWidget* parent = nullptr)
@@ -79,20 +82,33 @@ class TimeSheetRowsView : public QWidget {
   protected:
     void resizeEvent(QResizeEvent*) override { layOutTexts(); }
 
+    // Nothing here changes between repaints but the rows and the size: the whole table is drawn
+    // once into a picture and copied. Antialiased lines and glyphs cost many times a copy.
     void paintEvent(QPaintEvent* event) override {
+        const qreal ratio = devicePixelRatioF();
+        if (laidOutAt_ != ratio) {
+            layOutTexts();
+        }
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setFont(headingFont_);
-        painter.setPen(theme::grey700);
-        for (size_t c = 0; c < columns.size(); ++c) {
-            drawCentred(painter, headings_[c], left_[c], 0, headingHeight);
+        const QSizeF pixels = QSizeF(size()) * ratio;
+        if (pixels.width() * pixels.height() > largestDrawing) {
+            paintTable(painter, event->rect());
+            return;
         }
-        const int first = std::max(0, (event->rect().top() - headingHeight) / rowHeight);
-        const int last = std::min(static_cast<int>(rows_.size()) - 1,
-                                  (event->rect().bottom() - headingHeight) / rowHeight);
-        for (int r = first; r <= last; ++r) {
-            paintRow(painter, rows_[r], headingHeight + r * rowHeight);
+        if (drawing_.isNull()) {
+            drawing_ = QPixmap(pixels.toSize());
+            drawing_.setDevicePixelRatio(ratio);
+            drawing_.fill(Qt::transparent);
+            QPainter onDrawing(&drawing_);
+            // Drawn on the white it lands on: a glyph blended onto clear and then onto the card
+            // rounds a shade apart from one blended onto the card. Near the sides the card's
+            // corners may show through, and only the separators reach there.
+            onDrawing.fillRect(rect().adjusted(tableCornerRadius, 0, -tableCornerRadius, 0),
+                               theme::cardWhite);
+            paintTable(onDrawing, rect());
         }
+        const QRect whole = rect();
+        copyPicture(painter, event->region(), drawing_, {&whole, 1});
     }
 
   private:
@@ -143,6 +159,21 @@ class TimeSheetRowsView : public QWidget {
         painter.drawStaticText(QPointF(left, top + (height - text.size().height()) / 2), text);
     }
 
+    void paintTable(QPainter& painter, const QRect& area) const {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setFont(headingFont_);
+        painter.setPen(theme::grey700);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            drawCentred(painter, headings_[c], left_[c], 0, headingHeight);
+        }
+        const int first = std::max(0, (area.top() - headingHeight) / rowHeight);
+        const int last = std::min(static_cast<int>(rows_.size()) - 1,
+                                  (area.bottom() - headingHeight) / rowHeight);
+        for (int r = first; r <= last; ++r) {
+            paintRow(painter, rows_[r], headingHeight + r * rowHeight);
+        }
+    }
+
     void layOutTexts() {
         int shareTotal = 0;
         for (const Column& column : columns) {
@@ -157,6 +188,8 @@ class TimeSheetRowsView : public QWidget {
             x += width_[c] + columnSpacing;
             headings_[c] = wrapped(columns[c].heading, headingFont_, width_[c]);
         }
+        drawing_ = QPixmap();
+        laidOutAt_ = devicePixelRatioF();
         rows_.clear();
         rows_.reserve(cells_.size());
         for (const TimeSheetCells& cells : cells_) {
@@ -230,6 +263,11 @@ class TimeSheetRowsView : public QWidget {
     std::array<int, columns.size()> left_{};
     std::array<int, columns.size()> width_{};
     std::array<QStaticText, columns.size()> headings_;
+    // The pixel ratio of the boxes' pictures.
+    qreal laidOutAt_ = 0;
+    // The table as paintTable drew it; null until the next paint after a change of rows, width
+    // or pixel ratio.
+    QPixmap drawing_;
 };
 
 TimeSheetTable::TimeSheetTable(QList<TimeSheetRow> timeSheetData, QWidget* parent)
