@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """A TCP relay on loopback that times the server's own part of each HTTP exchange passing through
-it: from the moment the last byte of a request went on to the server to the moment the first byte
-of its answer came back. Both sockets send without Nagle's algorithm, so the relay holds nothing
-back; the hop it adds stays in the client's part.
+it: from the moment the last piece of a request goes on to the server to the moment the first
+byte of its answer comes back. Both sockets send without Nagle's algorithm, so the relay holds
+nothing back; the hop it adds stays in the client's part.
 
   stamping_relay.py --upstream HOST:PORT
 
@@ -26,13 +26,13 @@ def report(line):
 
 
 class Exchange:
-    """One client connection and its server connection; an answer starts an exchange's end."""
+    """The stamps of one connection: when the request now waiting for its answer went on."""
 
     def __init__(self):
         self.lock = threading.Lock()
         self.request_sent = None  # set while a request waits for its answer
 
-    def request_went_on(self):
+    def request_goes_on(self):
         with self.lock:
             self.request_sent = time.monotonic()
 
@@ -44,7 +44,7 @@ class Exchange:
             report(f"exchange {sent:.6f} {answered:.6f}")
 
 
-def pump(source, target, after_recv=None, after_send=None):
+def pump(source, target, on_data):
     # One buffer per direction: a fresh large bytes object per read would be mapped and unmapped
     # each time.
     buffer = bytearray(CHUNK)
@@ -54,11 +54,10 @@ def pump(source, target, after_recv=None, after_send=None):
             length = source.recv_into(buffer)
             if not length:
                 break
-            if after_recv:
-                after_recv()
+            # Stamped before it goes on: once sent, its answer may come before this thread runs
+            # again.
+            on_data()
             target.sendall(view[:length])
-            if after_send:
-                after_send()
     except OSError:
         pass
     finally:
@@ -81,9 +80,9 @@ def serve(listener, upstream):
         without_nagle(client)
         exchange = Exchange()
         threading.Thread(target=pump, args=(client, server),
-                         kwargs={"after_send": exchange.request_went_on}, daemon=True).start()
+                         kwargs={"on_data": exchange.request_goes_on}, daemon=True).start()
         threading.Thread(target=pump, args=(server, client),
-                         kwargs={"after_recv": exchange.answer_came}, daemon=True).start()
+                         kwargs={"on_data": exchange.answer_came}, daemon=True).start()
 
 
 def main():
