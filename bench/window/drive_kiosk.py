@@ -12,6 +12,8 @@ the kiosk writes after a screen's first frame and when its route stack changes. 
 
 cardread, clockin and soak read the development backend's and the emulator's addresses from the
 environment that scripts/devbackend.sh and scripts/azurite.sh write (bench/run.sh sources both).
+clockin points the kiosk's blob endpoint at stamping_relay.py, which times the emulator's own part
+of each upload from the traffic; the backend's own part comes from its log.
 """
 import argparse
 import contextlib
@@ -27,6 +29,7 @@ import sys
 import tempfile
 import threading
 import time
+import urllib.parse
 import urllib.request
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -136,7 +139,7 @@ def next_punch_is_clock_in(card):
         return json.load(reply)["isClockIn"]
 
 
-def write_settings(folder):
+def write_settings(folder, blob_endpoint=None):
     env = os.environ
     missing = [name for name in ("DEVBACKEND_BASE_URL", "DEVBACKEND_TOKEN",
                                  "AZURITE_ACCOUNT_NAME", "AZURITE_ACCOUNT_KEY",
@@ -152,7 +155,7 @@ blobStorageAccountName="{env["AZURITE_ACCOUNT_NAME"]}"
 blobStorageAccountKey="{env["AZURITE_ACCOUNT_KEY"]}"
 blobStorageContainerName="{env["AZURITE_CONTAINER"]}"
 blobStorageApiVersion="2021-06-08"
-blobStorageEndpoint="{env["AZURITE_BLOB_ENDPOINT"]}"
+blobStorageEndpoint="{blob_endpoint or env["AZURITE_BLOB_ENDPOINT"]}"
 dataDir="{os.path.join(folder, "data")}"
 cameraSource=simulated
 locationNmeaFile="{os.path.join(ROOT, "tools/devbackend/data/yard.nmea")}"
@@ -251,11 +254,11 @@ def startup(args):
 
 
 @contextlib.contextmanager
-def kiosk_session(binary):
+def kiosk_session(binary, blob_endpoint=None):
     """The kiosk on its own display with its own data folder, settled on the home screen."""
     folder = tempfile.mkdtemp()
     display = VirtualDisplay()
-    kiosk = start_kiosk(binary, write_settings(folder), display.name)
+    kiosk = start_kiosk(binary, write_settings(folder, blob_endpoint), display.name)
     try:
         time.sleep(1)
         yield kiosk, Window(display.name)
@@ -306,36 +309,92 @@ def backend_own_ms(log, since):
         return sum(float(m.group(1)) for m in re.finditer(r" ([0-9.]+) ms$", lines.read(), re.M))
 
 
+class BlobRelay:
+    """stamping_relay.py between the kiosk and the emulator: the emulator's own time per exchange,
+    read from the traffic."""
+
+    def __init__(self):
+        endpoint = urllib.parse.urlsplit(os.environ["AZURITE_BLOB_ENDPOINT"])
+        self.process = subprocess.Popen(
+            [sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                          "stamping_relay.py"),
+             "--upstream", f"{endpoint.hostname}:{endpoint.port}"],
+            stdout=subprocess.PIPE, text=True)
+        port = int(self.process.stdout.readline().split()[1])
+        self.endpoint = endpoint._replace(netloc=f"127.0.0.1:{port}").geturl()
+        self.exchanges = []  # (request sent, answer came), monotonic seconds
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.process.stdout:
+            _, sent, answered = line.split()
+            with self.lock:
+                self.exchanges.append((float(sent), float(answered)))
+
+    def own_ms(self, since, until):
+        """The emulator's own time for the exchanges whose request went on between the moments.
+        The relay reports an exchange once its answer came, so the line may trail the kiosk's."""
+        deadline = time.monotonic() + 2
+        while True:
+            with self.lock:
+                times = [(answered - sent) * 1000 for sent, answered in self.exchanges
+                         if since <= sent <= until]
+            if times or time.monotonic() > deadline:
+                return sum(times) if times else None
+            time.sleep(0.01)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait()
+
+
 def clock_in(args):
     log = os.environ["DEVBACKEND_LOG"]
-    own, totals = [], []
-    with kiosk_session(args.kiosk) as (kiosk, window):
-        for _ in range(args.runs):
-            for clocks_in in (True, False) if next_punch_is_clock_in(MARIA) else (False, True):
-                window.tap_card(MARIA)
-                if kiosk.wait_for("First frame of ClockInOutScreen") is None:
-                    sys.exit("drive_kiosk: the clock screen never showed")
-                since = []
+    relay = BlobRelay()
+    totals, beyond_backend, beyond_both = [], [], []
+    unseen = 0  # punches whose upload the relay did not report
+    try:
+        with kiosk_session(args.kiosk, relay.endpoint) as (kiosk, window):
+            for _ in range(args.runs):
+                for clocks_in in (True, False) if next_punch_is_clock_in(MARIA) else (False, True):
+                    window.tap_card(MARIA)
+                    if kiosk.wait_for("First frame of ClockInOutScreen") is None:
+                        sys.exit("drive_kiosk: the clock screen never showed")
+                    since = []
 
-                def before_press():
-                    kiosk.drain()
-                    since.append(os.path.getsize(log))
+                    def before_press():
+                        kiosk.drain()
+                        since.append(os.path.getsize(log))
 
-                pressed = punch_on_clock_screen(window, clocks_in, before_press)
-                done = kiosk.wait_for("Route stack: /$", timeout=15)
-                if done is None:
-                    sys.exit("drive_kiosk: a punch never ended on the home screen")
-                if clocks_in:
-                    total = (done - pressed) * 1000
-                    totals.append(total)
-                    own.append(total - backend_own_ms(log, since[0]))
-                time.sleep(0.3)
+                    pressed = punch_on_clock_screen(window, clocks_in, before_press)
+                    done = kiosk.wait_for("Route stack: /$", timeout=15)
+                    if done is None:
+                        sys.exit("drive_kiosk: a punch never ended on the home screen")
+                    if clocks_in:
+                        total = (done - pressed) * 1000
+                        backend = backend_own_ms(log, since[0])
+                        emulator = relay.own_ms(pressed, done)
+                        totals.append(total)
+                        beyond_backend.append(total - backend)
+                        if emulator is None:
+                            unseen += 1
+                        else:
+                            beyond_both.append(total - backend - emulator)
+                    time.sleep(0.3)
+    finally:
+        relay.close()
+
+    def figures(values):
+        return (f"median {statistics.median(values):6.1f} ms   "
+                f"90th percentile {percentile(values, 0.9):6.1f} ms")
+
     print(f"Clock-In press to the success notice, {len(totals)} punches")
-    print(f"  whole      median {statistics.median(totals):6.1f} ms   "
-          f"90th percentile {percentile(totals, 0.9):6.1f} ms")
-    print(f"  beyond the backend's own time (the emulator's is still in it)\n"
-          f"             median {statistics.median(own):6.1f} ms   "
-          f"90th percentile {percentile(own, 0.9):6.1f} ms (goal: at most 15)")
+    print(f"  whole                                   {figures(totals)}")
+    print(f"  beyond the backend's own time           {figures(beyond_backend)}")
+    print(f"  beyond the backend's and the emulator's {figures(beyond_both)} (goal: at most 15)")
+    if unseen:
+        print(f"  ({unseen} punches left out of the last line: the relay saw no upload of theirs)")
 
 
 def soak(args):

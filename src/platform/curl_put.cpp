@@ -11,7 +11,7 @@
 
 namespace {
 
-// The libcurl functions the upload calls, resolved from the library loaded at the first upload.
+// The libcurl functions the upload calls, resolved from the library once it is loaded.
 struct CurlApi {
     decltype(&curl_global_init) globalInit = nullptr;
     decltype(&curl_easy_init) easyInit = nullptr;
@@ -208,6 +208,11 @@ CurlPut::~CurlPut() {
     // libcurl asks at least once a second whether to go on.
     shared_->closing = true;
     worker_.waitForDone();
+}
+
+void CurlPut::prepare() {
+    // On the upload thread, as every other use of the library: load() is not guarded.
+    worker_.start([shared = shared_] { shared->load(); });
 }
 
 QCoro::Task<PutAnswer> CurlPut::put(PutRequest request) {

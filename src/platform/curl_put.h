@@ -29,8 +29,9 @@ struct PutAnswer {
 // Sends PUT requests through libcurl on a thread of its own. Qt's HTTP stack never turns off
 // Nagle's algorithm, so the last piece of an upload waits for the server's delayed
 // acknowledgement (40 ms on Linux, up to 200 ms on Windows); libcurl sends with TCP_NODELAY.
-// libcurl is loaded on that thread at the first upload: its dependencies (TLS, Kerberos, LDAP)
-// would otherwise all be mapped and relocated at every start of the kiosk.
+// libcurl is loaded on that thread when first asked for (prepare or the first upload): its
+// dependencies (TLS, Kerberos, LDAP) would otherwise all be mapped and relocated at every start
+// of the kiosk.
 //
 // Same rules as every other request of the kiosk: TLS peer and host always verified, no
 // redirect followed (a 3xx is an answer), one deadline for the whole exchange, the answer's
@@ -45,6 +46,10 @@ class CurlPut {
 
     // Uses only its argument once started, so it is safe to resume after the facility has gone.
     QCoro::Task<PutAnswer> put(PutRequest request);
+
+    // Loads libcurl on the upload thread now, sending nothing, so that the next upload does not
+    // wait for the library's loading. Returns at once.
+    void prepare();
 
     struct Shared;
 

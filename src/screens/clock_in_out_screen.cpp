@@ -111,6 +111,8 @@ ClockInOutScreen::ClockInOutScreen(KioskContext& context, QWidget* parent)
     // Once the screen is on the stack: a store that answers at once must not close it before.
     QTimer::singleShot(0, this, [this] { loadUserInfo(); });
     updateTime();
+    // The first upload of the process would otherwise load the HTTP library at the press.
+    context_.blobService().prepareUpload();
     if (!didFetchDeviceInfo_) {
         didFetchDeviceInfo_ = true;
         fetchLocationAndDeviceName();

@@ -62,6 +62,9 @@ class AzureBlobService {
     QCoro::Task<AzureBlobUploadResult> uploadClockSelfie(QString identifier, QByteArray imageBytes,
                                                          bool isClockIn);
 
+    // Readies the upload's transport ahead of a punch; sends nothing and reads nothing.
+    void prepareUpload() { blobHttpClient_.prepare(); }
+
     // Deletes a blob this service stored, by the address an upload gave back (a Shared Key
     // signed Delete Blob). The kiosk deletes no selfie; the diagnose removes its test photo.
     QCoro::Task<AzureBlobDeleteResult> deleteBlob(QString blobUrl);

@@ -324,6 +324,26 @@ class AzureBlobServiceTest : public QObject {
         QCOMPARE(proxy.requests().size(), 0);
     }
 
+    // Readied as a clock screen opens: nothing goes out, and an upload right behind the
+    // readying still puts the picture once.
+    void readyingSendsNothingAndTheUploadAfterItPuts() {
+        Rig rig;
+        rig.server.reply(rig.blobPath(), 201, {}, {});
+        rig.service().prepareUpload();
+        const AzureBlobUploadResult result = rig.upload();
+        QVERIFY(result.success);
+        QCOMPARE(rig.server.requests().size(), 1);
+        QCOMPARE(rig.server.last(rig.blobPath()).body, kJpeg);
+
+        Rig readiedOnly;
+        readiedOnly.service().prepareUpload();
+        QTest::qWait(100);
+        QVERIFY(readiedOnly.server.requests().isEmpty());
+        QVERIFY(readiedOnly.store.values.isEmpty());
+        // Gone while its transport may still be loading: it waits for it and ends quietly.
+        readiedOnly.service_.reset();
+    }
+
     void anUploadStillRunningWhenTheServiceGoesEndsAsCancelled() {
         Rig rig;
         rig.server.replyNever(rig.blobPath());
