@@ -4,10 +4,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "widgets/common/asset_pictures.h"
 #include "widgets/common/busy_layer.h"
 #include "widgets/common/keyboard_room.h"
 #include "widgets/common/shadow_card.h"
-#include "widgets/common/theme.h"
 #include "widgets/common/thin_scroll_area.h"
 
 namespace {
@@ -19,12 +19,14 @@ QLabel* logo() {
     auto* logo = new QLabel;
     logo->setObjectName(QStringLiteral("cardLogo"));
     logo->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(theme::assetPath(QStringLiteral("assets/logo.png")));
+    // As high as logoHeight; the column is far wider than the logo gets.
+    const QPixmap picture =
+        asset_pictures::get({QStringLiteral("assets/logo.png"), QSize(columnWidth, logoHeight)});
     if (picture.isNull()) {
         logo->setText(QStringLiteral("Logo"));
         logo->setFixedHeight(logoHeight);
     } else {
-        logo->setPixmap(picture.scaledToHeight(logoHeight, Qt::SmoothTransformation));
+        logo->setPixmap(picture);
     }
     return logo;
 }
