@@ -2,6 +2,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <future>
+#include <memory>
 
 #include "app/diagnose.h"
 #include "app/input_method_choice.h"
@@ -110,6 +112,7 @@ int reseedStorage(int argc, char** argv, const DeploymentSettings& settings) {
 // The kiosk's window until it quits; a restart it asked for is handed back in restarted.
 int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
                    const StartOptions& options, StartWarmUp& warmUp,
+                   std::future<std::unique_ptr<SingleInstanceLock>> locking,
                    std::optional<RestartedKiosk>& restarted) {
     QApplication::setApplicationDisplayName(MyApp::title);
     TerminationSignals termination;
@@ -119,10 +122,12 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     });
 
-    const SingleInstanceLock lock(settings.dataDir);
-    if (lock.problem()) {
-        return refuse(exitAlreadyRunning, *lock.problem());
+    const std::unique_ptr<SingleInstanceLock> lock = locking.get();
+    if (lock->problem()) {
+        return refuse(exitAlreadyRunning, *lock->problem());
     }
+    // Launching a patch changes the environment, which fontconfig reads on the warm-up thread.
+    warmUp.waitForFonts();
     // Holding the lock: a second start must not touch the patches of the running kiosk. The
     // patch, started in place of this program, takes the lock over (same process).
     runNewestInstalledPatch(settings, argv, StagingCleanup::clear, StartCounting::counted);
@@ -133,7 +138,6 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
                                    "The kiosk runs as process %1 with the data folder %2")
                                    .arg(QCoreApplication::applicationPid())
                                    .arg(settings.dataDir);
-    warmUp.waitForFonts();
     theme::apply(app);
     const KeyboardDismissal keyboardDismissal;
     const KeyboardOnTop keyboardOnTop;
@@ -159,13 +163,24 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
 }
 
 int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
-    StartWarmUp warmUp;
+    // Before the first thread: both change the environment, and the lock is taken before the
+    // application can answer a stop request.
     chooseInputMethod(settings.onScreenKeyboard);
+    const QString replacedKioskPid = takeReplacedKioskPid();
+    holdTerminationSignals();
+    StartWarmUp warmUp;
+    // Taking the locks waits on the disk (each lock file is synced): it runs while the
+    // application starts.
+    auto locking = std::async(std::launch::async, [dataDir = settings.dataDir, replacedKioskPid] {
+        return std::make_unique<SingleInstanceLock>(dataDir, SingleInstanceLock::Scope::kiosk,
+                                                    replacedKioskPid);
+    });
     QApplication app(argc, argv);
     const InstalledPatches patches(settings.dataDir, kioskRelease(),
                                    updatePublicKeyBytes(settings));
     std::optional<RestartedKiosk> restarted;
-    const int exitCode = runKioskWindow(app, argv, std::move(settings), options, warmUp, restarted);
+    const int exitCode = runKioskWindow(app, argv, std::move(settings), options, warmUp,
+                                        std::move(locking), restarted);
     // The bus thread uses the application: it ends before the application does.
     warmUp.finish();
     // This kiosk has let everything go; it stays only until the one it started runs.

@@ -57,6 +57,12 @@ QList<char*> pointersTo(QList<QByteArray>& texts) {
 
 }  // namespace
 
+QString takeReplacedKioskPid() {
+    const QString pid = qEnvironmentVariable(restartOfVariable);
+    qunsetenv(restartOfVariable);
+    return pid;
+}
+
 ProcessRestart::ProcessRestart(QString program, std::function<void(RestartedKiosk)> leave)
     : program_(std::move(program)), leave_(std::move(leave)) {
     if (!leave_) {

@@ -12,6 +12,11 @@ class InstalledPatches;
 // the one-kiosk lock until it has left.
 inline constexpr char restartOfVariable[] = "KIOSK_RESTART_OF";
 
+// The process id that variable names (empty when none), removed from the environment: whatever
+// this process starts later is no part of that restart. Called before any thread starts, since
+// changing the environment races with every getenv.
+QString takeReplacedKioskPid();
+
 // A kiosk started by a restart, with the pipe on which it reports its start.
 struct RestartedKiosk {
     QString program;

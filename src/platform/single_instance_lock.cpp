@@ -4,7 +4,6 @@
 #include <QDir>
 
 #include "platform/owner_only_folder.h"
-#include "platform/process_restart.h"
 #include "platform/terminal_lock_name.h"
 
 namespace {
@@ -23,23 +22,22 @@ bool ownedByThisProcess(const QLockFile& lock) {
 constexpr int handoverMs = 30000;
 
 // The lock is held by the kiosk whose restart started this process.
-bool heldByTheRestartedKiosk(const QLockFile& lock) {
+bool heldByTheReplacedKiosk(const QLockFile& lock, const QString& replacedKioskPid) {
     qint64 pid = 0;
     QString host;
     QString application;
-    const QString restartOf = qEnvironmentVariable(restartOfVariable);
-    return !restartOf.isEmpty() && lock.error() == QLockFile::LockFailedError &&
-           lock.getLockInfo(&pid, &host, &application) && QString::number(pid) == restartOf;
+    return !replacedKioskPid.isEmpty() && lock.error() == QLockFile::LockFailedError &&
+           lock.getLockInfo(&pid, &host, &application) && QString::number(pid) == replacedKioskPid;
 }
 
 // Takes lock for this process: free, left by this very process, or let go by the kiosk whose
 // restart started this process.
-bool take(QLockFile& lock) {
+bool take(QLockFile& lock, const QString& replacedKioskPid) {
     // Held for weeks: only a dead owner makes the lock stale, never its age.
     lock.setStaleLockTime(0);
     return lock.tryLock(0) ||
            (ownedByThisProcess(lock) && lock.removeStaleLockFile() && lock.tryLock(0)) ||
-           (heldByTheRestartedKiosk(lock) && lock.tryLock(handoverMs));
+           (heldByTheReplacedKiosk(lock, replacedKioskPid) && lock.tryLock(handoverMs));
 }
 
 // Why lock, at path, was not taken. When another process holds it: heldBy, that process, then
@@ -67,7 +65,8 @@ QString problemOf(const QLockFile& lock, const QString& path, const QString& hel
 
 }  // namespace
 
-SingleInstanceLock::SingleInstanceLock(const QString& dataDir, Scope scope)
+SingleInstanceLock::SingleInstanceLock(const QString& dataDir, Scope scope,
+                                       const QString& replacedKioskPid)
     : lock_(lockFilePath(dataDir)) {
     const QString terminalPath = scope == Scope::kiosk ? terminalLockFilePath() : QString();
     if (scope == Scope::kiosk && terminalPath.isEmpty()) {
@@ -82,10 +81,8 @@ SingleInstanceLock::SingleInstanceLock(const QString& dataDir, Scope scope)
     if (!terminalPath.isEmpty()) {
         terminalLock_.emplace(terminalPath);
     }
-    const bool terminalTaken = !terminalLock_ || take(*terminalLock_);
-    const bool taken = terminalTaken && take(lock_);
-    // Whatever this process starts later is no part of that restart.
-    qunsetenv(restartOfVariable);
+    const bool terminalTaken = !terminalLock_ || take(*terminalLock_, replacedKioskPid);
+    const bool taken = terminalTaken && take(lock_, replacedKioskPid);
     if (!terminalTaken) {
         problem_ = problemOf(*terminalLock_, terminalPath,
                              QStringLiteral("another kiosk is already running on this terminal"),

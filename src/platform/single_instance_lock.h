@@ -15,7 +15,10 @@ class SingleInstanceLock {
     // another data folder on the same terminal.
     enum class Scope { kiosk, dataFolder };
 
-    explicit SingleInstanceLock(const QString& dataDir, Scope scope = Scope::kiosk);
+    // replacedKioskPid: the kiosk whose restart started this process, which may hold the lock
+    // until it has left (takeReplacedKioskPid()).
+    explicit SingleInstanceLock(const QString& dataDir, Scope scope = Scope::kiosk,
+                                const QString& replacedKioskPid = {});
 
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;

@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
@@ -38,6 +39,15 @@ bool makePipe() {
     return true;
 }
 
+sigset_t caughtSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int number : caughtSignals) {
+        sigaddset(&set, number);
+    }
+    return set;
+}
+
 void setHandler(void (*handler)(int)) {
     struct sigaction action = {};
     action.sa_handler = handler;
@@ -50,6 +60,11 @@ void setHandler(void (*handler)(int)) {
 
 }  // namespace
 
+void holdTerminationSignals() {
+    const sigset_t set = caughtSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     if (signalPipe[0] >= 0 || !makePipe()) {
         qCWarning(lcApp) << "Stop requests from the system cannot be caught";
@@ -58,6 +73,9 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::drain);
     setHandler(onSignal);
+    // A request held back meanwhile arrives now.
+    const sigset_t set = caughtSet();
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 TerminationSignals::~TerminationSignals() {
@@ -87,6 +105,8 @@ void TerminationSignals::drain() {
 
 // Windows asks a GUI application to stop through its window (WM_CLOSE, the end of the session),
 // which Qt turns into closing the window and leaving the event loop.
+void holdTerminationSignals() {}
+
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {}
 
 TerminationSignals::~TerminationSignals() = default;
