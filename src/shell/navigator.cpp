@@ -74,15 +74,21 @@ void Navigator::popAbove(std::size_t keep) {
     for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
         if (Screen* screen = it->screen) {
             screen->dispose();
+        }
+    }
+    // The screen that stays is shown before the others go: taking out the shown one first
+    // would show the next one down, itself on its way out.
+    if (view_ && !stack_.empty() && stack_.back().screen) {
+        view_->setCurrentWidget(stack_.back().screen);
+    }
+    for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+        if (Screen* screen = it->screen) {
             if (view_) {
                 view_->removeWidget(screen);
             }
             screen->hide();
             screen->deleteLater();
         }
-    }
-    if (view_ && !stack_.empty() && stack_.back().screen) {
-        view_->setCurrentWidget(stack_.back().screen);
     }
     announceStack();
     // Waiters resume only now, with the stack already consistent, so they may push again.

@@ -21,6 +21,21 @@ class ProbeScreen : public Screen {
     int* firstFrames_;
 };
 
+// Counts the widgets it watches being shown.
+class ShowCounter : public QObject {
+  public:
+    void watch(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QObject*> shown;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            shown.append(watched);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 class NavigatorTest : public QObject {
@@ -97,6 +112,21 @@ class NavigatorTest : public QObject {
         QVERIFY(third.isReady());
         QCOMPARE(view_->currentWidget(), navigator_->top());
         QCOMPARE(view_->count(), 1);
+    }
+
+    // Taking the shown screen out first would show the one under it, itself on its way out.
+    void unwindingShowsOnlyTheScreenThatStays() {
+        view_->show();
+        Screen* home = navigator_->top();
+        navigator_->pushNamed("/next");
+        Screen* middle = navigator_->top();
+        navigator_->pushNamed("/");
+        ShowCounter counter;
+        counter.watch(home);
+        counter.watch(middle);
+        navigator_->popUntilFirst();
+        QCOMPARE(counter.shown, QList<QObject*>({home}));
+        QVERIFY(home->isVisible());
     }
 
     void aPoppedScreenIsDisposedBeforeItIsDeleted() {
