@@ -68,12 +68,12 @@ void holdTerminationSignals() {
 TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     if (signalPipe[0] >= 0 || !makePipe()) {
         qCWarning(lcApp) << "Stop requests from the system cannot be caught";
-        return;
+    } else {
+        notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::drain);
+        setHandler(onSignal);
     }
-    notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignals::drain);
-    setHandler(onSignal);
-    // A request held back meanwhile arrives now.
+    // A request held back meanwhile arrives now; left uncaught, it stops the process at once.
     const sigset_t set = caughtSet();
     ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
