@@ -29,9 +29,15 @@ QString keyOf(const AssetPicture& picture) {
         .arg(static_cast<int>(picture.fit));
 }
 
-QHash<QString, QFuture<QImage>>& pictures() {
-    static QHash<QString, QFuture<QImage>> made;
-    return made;
+// A picture being made, and once asked for, the pixmap every screen shares.
+struct Entry {
+    QFuture<QImage> making;
+    QPixmap made;
+};
+
+QHash<QString, Entry>& pictures() {
+    static QHash<QString, Entry> entries;
+    return entries;
 }
 
 }  // namespace
@@ -41,7 +47,7 @@ namespace asset_pictures {
 void prepare(const AssetPicture& picture) {
     const QString key = keyOf(picture);
     if (!pictures().contains(key)) {
-        pictures().insert(key, QtConcurrent::run(scaledPicture, picture));
+        pictures().insert(key, {QtConcurrent::run(scaledPicture, picture), {}});
     }
 }
 
@@ -49,9 +55,12 @@ QPixmap get(const AssetPicture& picture) {
     const QString key = keyOf(picture);
     auto found = pictures().find(key);
     if (found == pictures().end()) {
-        found = pictures().insert(key, QtFuture::makeReadyFuture(scaledPicture(picture)));
+        found = pictures().insert(key, {QtFuture::makeReadyFuture(scaledPicture(picture)), {}});
     }
-    return QPixmap::fromImage(found->result());
+    if (found->made.isNull()) {
+        found->made = QPixmap::fromImage(found->making.result());
+    }
+    return found->made;
 }
 
 }  // namespace asset_pictures

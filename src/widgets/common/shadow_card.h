@@ -9,8 +9,9 @@
 // A white box with rounded corners over a soft shadow. The shadow is blurred once per look (radius,
 // shadow and pixel ratio) into a small picture shared by every card, whose corners are copied and
 // whose middle line is stretched along the edges: a card of any size, and a card that grows, never
-// blurs again. Each card keeps itself, so put together, at its current size: a repaint is one copy.
-// The widget's contents margins keep its children inside the box.
+// blurs again. Each card keeps itself, so put together, at its current size: a repaint copies the
+// band that holds the shadow and fills the white middle. The widget's contents margins keep its
+// children inside the box.
 class ShadowCard : public QWidget {
   public:
     struct Shadow {
