@@ -163,8 +163,9 @@ int runKioskWindow(QApplication& app, char** argv, DeploymentSettings settings,
 }
 
 int runKiosk(int argc, char** argv, DeploymentSettings settings, const StartOptions& options) {
-    // Before the first thread: both change the environment, and the lock is taken before the
-    // application can answer a stop request.
+    // Before the first thread: Qt reads the default locale unguarded, the next two change the
+    // environment, and the lock is taken before the application can answer a stop request.
+    theme::useKioskLocale();
     chooseInputMethod(settings.onScreenKeyboard);
     const QString replacedKioskPid = takeReplacedKioskPid();
     holdTerminationSignals();

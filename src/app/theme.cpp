@@ -59,8 +59,15 @@ QPalette lightPalette() {
 
 }  // namespace
 
+void useKioskLocale() {
+    const QLocale kiosk(QLocale::English, QLocale::UnitedStates);
+    if (QLocale() != kiosk) {
+        QLocale::setDefault(kiosk);
+    }
+}
+
 void apply(QApplication& app) {
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    useKioskLocale();
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setPalette(lightPalette());
     loadEmbeddedFonts();
