@@ -3,7 +3,7 @@
 the card number like the card reader and presses the buttons. Screens are timed by the debug lines
 the kiosk writes after a screen's first frame and when its route stack changes. Prints every figure beside its goal; asserts nothing.
 
-  drive_kiosk.py startup  --kiosk BIN --empty BIN [--runs N]
+  drive_kiosk.py startup  --kiosk BIN --empty BIN [--label BIN] [--runs N]
   drive_kiosk.py cardread --kiosk BIN [--runs N]
   drive_kiosk.py clockin  --kiosk BIN [--runs N]
   drive_kiosk.py soak     --kiosk BIN [--punches N]
@@ -229,25 +229,39 @@ def startup(args):
             process = Process(command, display.name)
             moment = process.wait_for(pattern)
             process.close()
-            return (moment - process.started) * 1000 if moment else float("nan")
+            return (moment - process.started) * 1000 if moment else None
 
         kiosks = {keyboard: [args.kiosk, "--config", settings_with(keyboard)]
                   for keyboard in ("off", "on")}
-        time_to_frame(kiosks["on"], "First frame of HomePage")  # warms the file cache
-        time_to_frame([args.empty], "First frame")
-        times = {"off": [], "on": [], "empty": []}
+        starts = {**{keyboard: (kiosk, "First frame of HomePage")
+                     for keyboard, kiosk in kiosks.items()},
+                  "empty": ([args.empty], "First frame")}
+        if args.label:
+            starts["label"] = ([args.label], "First frame")
+        for command, pattern in starts.values():  # warms the file cache
+            time_to_frame(command, pattern)
+        times = {name: [] for name in starts}
+        no_frame = {name: 0 for name in starts}
         for _ in range(args.runs):
-            for keyboard, kiosk in kiosks.items():
-                times[keyboard].append(time_to_frame(kiosk, "First frame of HomePage"))
-            times["empty"].append(time_to_frame([args.empty], "First frame"))
-        kiosk_ms, keyboard_ms, empty_ms = (statistics.median(times[name])
-                                           for name in ("off", "on", "empty"))
+            for name, (command, pattern) in starts.items():
+                moment = time_to_frame(command, pattern)
+                if moment is None:
+                    no_frame[name] += 1
+                else:
+                    times[name].append(moment)
+        median = {name: statistics.median(values) if values else float("nan")
+                  for name, values in times.items()}
         print(f"start-up to the first frame under Xvfb, median of {args.runs} runs")
-        print(f"  kiosk home screen (kiosk --config) : {kiosk_ms:7.1f} ms")
-        print(f"  the same, on-screen keyboard on    : {keyboard_ms:7.1f} ms")
-        print(f"  empty Qt Widgets window            : {empty_ms:7.1f} ms")
-        print(f"  ratio                              : {kiosk_ms / empty_ms:7.2f}  (goal: at most 1.2)")
-        print(f"  ratio with the keyboard            : {keyboard_ms / empty_ms:7.2f}")
+        print(f"  kiosk home screen (kiosk --config) : {median['off']:7.1f} ms")
+        print(f"  the same, on-screen keyboard on    : {median['on']:7.1f} ms")
+        print(f"  empty Qt Widgets window            : {median['empty']:7.1f} ms")
+        if args.label:
+            print(f"  the same with one line of text     : {median['label']:7.1f} ms")
+        print(f"  ratio                              : {median['off'] / median['empty']:7.2f}  (goal: at most 1.2)")
+        print(f"  ratio with the keyboard            : {median['on'] / median['empty']:7.2f}")
+        if args.label:
+            print(f"  one line of text / empty window    : {median['label'] / median['empty']:7.2f}  (what one label costs)")
+        print(f"  starts without a first frame       : {sum(no_frame.values()):7d}  (each one is a fault)")
     finally:
         display.close()
         shutil.rmtree(folder, ignore_errors=True)
@@ -433,6 +447,7 @@ def main():
     parser.add_argument("mode", choices=["startup", "cardread", "clockin", "soak"])
     parser.add_argument("--kiosk", required=True)
     parser.add_argument("--empty")
+    parser.add_argument("--label")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--punches", type=int, default=1000)
     parser.add_argument("--display", type=int)
