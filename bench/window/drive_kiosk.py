@@ -78,23 +78,27 @@ class Process:
         self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True)
         self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
 
     def _read(self):
         for line in self.process.stderr:
             self.lines.put((time.monotonic(), line.rstrip()))
 
     def wait_for(self, pattern, timeout=20.0):
-        """The moment of the next line matching pattern, or None after timeout."""
+        """The moment of the next line matching pattern, or None after timeout or once the
+        process has ended without it."""
         deadline = time.monotonic() + timeout
         while True:
             remaining = deadline - time.monotonic()
             if remaining <= 0:
                 return None
             try:
-                moment, line = self.lines.get(timeout=remaining)
+                moment, line = self.lines.get(timeout=min(remaining, 0.1))
             except queue.Empty:
-                return None
+                if not self.reader.is_alive() and self.lines.empty():
+                    return None
+                continue
             if re.search(pattern, line):
                 return moment
 
@@ -226,10 +230,13 @@ def startup(args):
             return path
 
         def time_to_frame(command, pattern):
+            """The start's time to its first frame, None without one or, for the kiosk, without a
+            clean stop: the kiosk answers SIGTERM with exit code 0, the baselines die of it."""
             process = Process(command, display.name)
             moment = process.wait_for(pattern)
             process.close()
-            return (moment - process.started) * 1000 if moment else None
+            stopped = command[0] != args.kiosk or process.process.returncode == 0
+            return (moment - process.started) * 1000 if moment and stopped else None
 
         kiosks = {keyboard: [args.kiosk, "--config", settings_with(keyboard)]
                   for keyboard in ("off", "on")}
@@ -241,12 +248,12 @@ def startup(args):
         for command, pattern in starts.values():  # warms the file cache
             time_to_frame(command, pattern)
         times = {name: [] for name in starts}
-        no_frame = {name: 0 for name in starts}
+        failed = {name: 0 for name in starts}
         for _ in range(args.runs):
             for name, (command, pattern) in starts.items():
                 moment = time_to_frame(command, pattern)
                 if moment is None:
-                    no_frame[name] += 1
+                    failed[name] += 1
                 else:
                     times[name].append(moment)
         median = {name: statistics.median(values) if values else float("nan")
@@ -261,7 +268,7 @@ def startup(args):
         print(f"  ratio with the keyboard            : {median['on'] / median['empty']:7.2f}")
         if args.label:
             print(f"  one line of text / empty window    : {median['label'] / median['empty']:7.2f}  (what one label costs)")
-        print(f"  starts without a first frame       : {sum(no_frame.values()):7d}  (each one is a fault)")
+        print(f"  starts with no frame or clean stop : {sum(failed.values()):7d}  (each one is a fault)")
     finally:
         display.close()
         shutil.rmtree(folder, ignore_errors=True)
