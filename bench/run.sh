@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-bench --target kiosk bench_startup_empty_window bench_startup_label_window bench_clock_screen_redraw \
+cmake --build build-bench --target kiosk bench_startup_empty_window bench_clock_screen_redraw \
     bench_punch bench_pushed_home bench_supervisor_search kiosk-devbackend
 state=$(mktemp -d)
 trap 'scripts/devbackend.sh stop "$state/backend" --purge >/dev/null 2>&1 || true
@@ -31,7 +31,7 @@ display=()
 
 echo "== start-up (Xvfb)"
 quiet "$drive" startup "${display[@]}" --kiosk build-bench/src/kiosk --empty build-bench/bench/bench_startup_empty_window \
-    --label build-bench/bench/bench_startup_label_window
+    --with-label
 echo "== card read through the window (Xvfb, seed card 41702155)"
 quiet "$drive" cardread "${display[@]}" --kiosk build-bench/src/kiosk --runs 40
 echo "== Clock-In through the window (Xvfb, seed card 41702155)"

@@ -3,7 +3,7 @@
 the card number like the card reader and presses the buttons. Screens are timed by the debug lines
 the kiosk writes after a screen's first frame and when its route stack changes. Prints every figure beside its goal; asserts nothing.
 
-  drive_kiosk.py startup  --kiosk BIN --empty BIN [--label BIN] [--runs N]
+  drive_kiosk.py startup  --kiosk BIN --empty BIN [--with-label] [--runs N]
   drive_kiosk.py cardread --kiosk BIN [--runs N]
   drive_kiosk.py clockin  --kiosk BIN [--runs N]
   drive_kiosk.py soak     --kiosk BIN [--punches N]
@@ -229,29 +229,29 @@ def startup(args):
                            f'onScreenKeyboard={keyboard}\n')
             return path
 
-        def time_to_frame(command, pattern):
-            """The start's time to its first frame, None without one or, for the kiosk, without a
-            clean stop: the kiosk answers SIGTERM with exit code 0, the baselines die of it."""
+        def time_to_frame(command, pattern, stops_cleanly):
+            """The start's time to its first frame; None without one or, for a program that
+            answers SIGTERM with exit code 0 (the kiosk; the baselines die of it), without that."""
             process = Process(command, display.name)
             moment = process.wait_for(pattern)
             process.close()
-            stopped = command[0] != args.kiosk or process.process.returncode == 0
+            stopped = not stops_cleanly or process.process.returncode == 0
             return (moment - process.started) * 1000 if moment and stopped else None
 
         kiosks = {keyboard: [args.kiosk, "--config", settings_with(keyboard)]
                   for keyboard in ("off", "on")}
-        starts = {**{keyboard: (kiosk, "First frame of HomePage")
+        starts = {**{keyboard: (kiosk, "First frame of HomePage", True)
                      for keyboard, kiosk in kiosks.items()},
-                  "empty": ([args.empty], "First frame")}
-        if args.label:
-            starts["label"] = ([args.label], "First frame")
-        for command, pattern in starts.values():  # warms the file cache
-            time_to_frame(command, pattern)
+                  "empty": ([args.empty], "First frame", False)}
+        if args.with_label:
+            starts["label"] = ([args.empty, "--one-label"], "First frame", False)
+        for start in starts.values():  # warms the file cache
+            time_to_frame(*start)
         times = {name: [] for name in starts}
         failed = {name: 0 for name in starts}
         for _ in range(args.runs):
-            for name, (command, pattern) in starts.items():
-                moment = time_to_frame(command, pattern)
+            for name, start in starts.items():
+                moment = time_to_frame(*start)
                 if moment is None:
                     failed[name] += 1
                 else:
@@ -262,11 +262,11 @@ def startup(args):
         print(f"  kiosk home screen (kiosk --config) : {median['off']:7.1f} ms")
         print(f"  the same, on-screen keyboard on    : {median['on']:7.1f} ms")
         print(f"  empty Qt Widgets window            : {median['empty']:7.1f} ms")
-        if args.label:
+        if args.with_label:
             print(f"  the same with one line of text     : {median['label']:7.1f} ms")
         print(f"  ratio                              : {median['off'] / median['empty']:7.2f}  (goal: at most 1.2)")
         print(f"  ratio with the keyboard            : {median['on'] / median['empty']:7.2f}")
-        if args.label:
+        if args.with_label:
             print(f"  one line of text / empty window    : {median['label'] / median['empty']:7.2f}  (what one label costs)")
         print(f"  starts with no frame or clean stop : {sum(failed.values()):7d}  (each one is a fault)")
     finally:
@@ -454,7 +454,7 @@ def main():
     parser.add_argument("mode", choices=["startup", "cardread", "clockin", "soak"])
     parser.add_argument("--kiosk", required=True)
     parser.add_argument("--empty")
-    parser.add_argument("--label")
+    parser.add_argument("--with-label", action="store_true")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--punches", type=int, default=1000)
     parser.add_argument("--display", type=int)
